@@ -1,0 +1,103 @@
+#include "script_runner.h"
+
+#include "host_state.h"
+#include "text_encoding.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <windows.h>
+
+namespace {
+
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+bool fail(const std::wstring& step, const std::string& why)
+{
+    say("script error: " + to_utf8(step) + ": " + why);
+    return false;
+}
+
+bool run_step(const std::wstring& step)
+{
+    const auto space = step.find(L' ');
+    const std::wstring command = step.substr(0, space);
+    const std::wstring argument = space == std::wstring::npos ? L"" : step.substr(space + 1);
+    auto& host = HostState::instance();
+
+    if (command == L"click") {
+        RibbonItem* button = host.find_button_by_text(argument);
+        if (!button)
+            return fail(step, "no button with that text");
+        return host.click(button->id) || fail(step, "the button is disabled");
+    }
+    if (command == L"click-id")
+        return host.click(_wtoi(argument.c_str())) || fail(step, "no enabled button with that id");
+    if (command == L"wait") {
+        pump_messages(unsigned(_wtoi(argument.c_str())));
+        return true;
+    }
+    if (command == L"dump-ribbon") {
+        std::fputs(to_utf8(host.dump_ribbon()).c_str(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    if (command == L"open" || command == L"add") {
+        if (GetFileAttributesW(argument.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return fail(step, "no such file");
+        host.open_model(argument, command == L"add");
+        return true;
+    }
+    return fail(step, "unknown step");
+}
+
+} // namespace
+
+void pump_messages(unsigned milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    for (;;) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+    }
+}
+
+bool run_script(const std::vector<std::wstring>& steps)
+{
+    bool ok = true;
+    for (const auto& step : steps) {
+        if (step.empty() || step[0] == L'#')
+            continue;
+        if (step == L"quit")
+            break;
+        say("step: " + to_utf8(step));
+        ok = run_step(step) && ok;
+        pump_messages(0);
+    }
+    return ok;
+}
+
+bool read_script(const std::wstring& path, std::vector<std::wstring>& steps)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    if (!file)
+        return false;
+    std::string line;
+    while (std::getline(file, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        steps.push_back(from_utf8(line));
+    }
+    return true;
+}

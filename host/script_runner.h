@@ -1,0 +1,22 @@
+// Runs a script of host actions on the user-interface thread, one step a line:
+//   click <button text>     a person's click on the ribbon button with that text
+//   click-id <id>           the same by button id
+//   wait <milliseconds>     lets the host's window work (messages, timers) for that long
+//   dump-ribbon             writes the ribbon and the loaded models to standard output
+//   open <path> | add <path>  the host opens or adds a model file itself
+//   quit                    ends the script (the end of the file does too)
+// Blank lines and lines starting with "#" are skipped. A step that cannot be done is reported
+// on standard output as "script error: ..." and makes the host's exit code 1.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the steps; answers false when a step failed.
+bool run_script(const std::vector<std::wstring>& steps);
+
+// Reads a script file's lines (UTF-8); an unreadable file gives no lines and false.
+bool read_script(const std::wstring& path, std::vector<std::wstring>& steps);
+
+// Lets the host's window handle its messages for the given time.
+void pump_messages(unsigned milliseconds);

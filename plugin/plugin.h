@@ -1,0 +1,30 @@
+// The Orvanta plug-in object: the platform connection and its ribbon commands on top of PluginBase.
+#pragma once
+
+#include "plugin_base.h"
+
+#include <string>
+
+class Plugin : public PluginBase {
+public:
+    explicit Plugin(HMODULE moduleHandle);
+    ~Plugin() override;
+
+    int get_api_version_minor() override;
+    void get_plugin_info(viewer::PluginInfo* info) override;
+    void on_plugin_load(viewer::Handle hostHandle, bool flag, HWND mainWindow) override;
+    void on_plugin_unload() override;
+    void on_gui_colors_change() override;
+    void on_selection_change() override;
+    void on_button_click(int buttonId) override;
+    void on_model_load() override;
+
+    int buttonLogin = 0;
+    int buttonSelectCurrentProject = 0;
+    int buttonSelectIfcFile = 0;
+    int buttonAddIfcFile = 0;
+    int buttonPutIfcFile = 0;
+    HWND mainWindow = nullptr;
+    std::wstring clientId;
+    std::wstring clientSecret;
+};
