@@ -1,0 +1,5 @@
+// Stand-in for the VCL's Classes unit, one header per family of classes.
+#pragma once
+
+#include "vcl/ClassesSet.h"
+#include "vcl/ClassesComponent.h"
