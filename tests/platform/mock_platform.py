@@ -146,6 +146,18 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
+    def parse_request(self):
+        # The client percent-encodes nothing, so a blank may reach the request line unescaped:
+        # everything between the method and the version is the target, recorded as received.
+        words = self.raw_requestline.rstrip(b"\r\n").split(b" ")
+        if len(words) <= 3 or not words[-1].startswith(b"HTTP/"):
+            return super().parse_request()
+        target = b" ".join(words[1:-1])
+        self.raw_requestline = b" ".join([words[0], target.replace(b" ", b"%20"), words[-1]]) + b"\r\n"
+        parsed = super().parse_request()
+        self.path = target.decode("iso-8859-1")
+        return parsed
+
     def do_GET(self):
         self.dispatch()
 
