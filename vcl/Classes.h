@@ -3,3 +3,4 @@
 
 #include "vcl/ClassesSet.h"
 #include "vcl/ClassesComponent.h"
+#include "vcl/ClassesCollection.h"

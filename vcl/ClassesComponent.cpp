@@ -1,5 +1,7 @@
 #include "vcl/ClassesComponent.h"
 
+#include "vcl/ClassesErrors.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -29,11 +31,6 @@ bool is_valid_ident(const UnicodeString& name)
 bool same_text(const UnicodeString& a, const UnicodeString& b)
 {
     return CompareStringOrdinal(a.c_str(), a.Length(), b.c_str(), b.Length(), TRUE) == CSTR_EQUAL;
-}
-
-UnicodeString list_index_error(int index)
-{
-    return UnicodeString(L"List index out of bounds (") + UnicodeString(index) + L")";
 }
 
 } // namespace
@@ -98,7 +95,7 @@ void TComponent::BeforeDestruction() { Destroying(); }
 TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount())
-        throw EListError(list_index_error(index));
+        RaiseListIndexError(index);
     return components_[size_t(index)];
 }
 
