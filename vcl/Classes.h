@@ -4,3 +4,4 @@
 #include "vcl/ClassesSet.h"
 #include "vcl/ClassesComponent.h"
 #include "vcl/ClassesCollection.h"
+#include "vcl/ClassesLists.h"
