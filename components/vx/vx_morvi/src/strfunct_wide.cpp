@@ -1,0 +1,21 @@
+// Helpers on the run time's string class.
+#include "strfunct.h"
+
+void remove_multiple_spaces(vcl::UnicodeString& s, int start, int end)
+{
+    if (end == -1 || end > s.Length())
+        end = s.Length();
+    if (start < 1)
+        start = 1;
+    for (int i = start; i < end; ++i) {
+        if (s[i] != L' ')
+            continue;
+        int blanks = 0;
+        while (i + 1 + blanks <= end && s[i + 1 + blanks] == L' ')
+            ++blanks;
+        if (blanks > 0) {
+            s.Delete(i + 1, blanks);
+            end -= blanks;
+        }
+    }
+}
