@@ -5,3 +5,4 @@
 #include "vcl/ClassesComponent.h"
 #include "vcl/ClassesCollection.h"
 #include "vcl/ClassesLists.h"
+#include "vcl/ClassesStreams.h"
