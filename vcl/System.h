@@ -164,6 +164,7 @@ VCL_EXCEPTION(EEncodingError, Exception);
 VCL_EXCEPTION(EInvalidOperation, Exception);
 VCL_EXCEPTION(EComponentError, Exception);
 VCL_EXCEPTION(EOSError, Exception);
+VCL_EXCEPTION(EInvalidGraphic, Exception);
 
 // Root of the VCL's class tree. As in the VCL, AfterConstruction runs once the most derived
 // constructor has finished and BeforeDestruction before the most derived destructor starts: in
