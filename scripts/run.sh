@@ -31,6 +31,7 @@ fi
 # One wineserver for the whole run; the first start creates the prefix.
 wineserver -p >/dev/null 2>&1 || true
 wine64 cmd /c exit >/dev/null 2>&1 || wine cmd /c exit >/dev/null 2>&1 || true
+wine regedit /S scripts/wine-settings.reg >/dev/null 2>&1 || true
 
 jobs=$(nproc)
 case "$mode" in

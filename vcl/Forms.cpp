@@ -9,6 +9,18 @@ namespace {
 TApplication applicationObject(nullptr);
 TScreen screenObject(nullptr);
 
+// Every windowed control of the form hears which control has the focus now (buttons show
+// whether Enter presses them).
+void notify_focus_changed(TWinControl* parent, TWinControl* focused)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i))) {
+            child->Perform(CM_FOCUSCHANGED, 0, LPARAM(focused));
+            notify_focus_changed(child, focused);
+        }
+    }
+}
+
 struct DisabledWindows {
     HWND except;
     std::vector<HWND> windows;
@@ -372,6 +384,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
         lastFocusedControl_ = entering;
         entering->Perform(CM_ENTER);
     }
+    notify_focus_changed(this, control);
     return true;
 }
 

@@ -85,9 +85,10 @@ public:
     TNotifyEvent OnDestroy;
     TNotifyEvent OnPaint;
 
+    void AfterConstruction() override;
+
 protected:
     friend class TWinControl;
-    void AfterConstruction() override;
     void CreateParams(TCreateParams& params) override;
     void CreateHandle() override;
     void PaintWindow(HDC dc) override;

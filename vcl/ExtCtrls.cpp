@@ -1,0 +1,120 @@
+#include "vcl/ExtCtrls.h"
+
+namespace vcl {
+
+namespace {
+
+// The two colours of a bevel: light above and left for raised, the other way for lowered.
+void bevel_colors(TBevelCut bevel, TColor& top, TColor& bottom)
+{
+    top = bevel == bvLowered ? clBtnShadow : clBtnHighlight;
+    bottom = bevel == bvLowered ? clBtnHighlight : clBtnShadow;
+}
+
+int bevel_size(TBevelCut outer, TBevelCut inner, int bevelWidth, int borderWidth)
+{
+    return borderWidth + (outer != bvNone ? bevelWidth : 0) + (inner != bvNone ? bevelWidth : 0);
+}
+
+} // namespace
+
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner)
+{
+    controlStyle_ = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
+                                  csDoubleClicks, csReplicatable};
+    SetBounds(0, 0, 185, 41);
+    SetColor(clBtnFace);
+}
+
+void TCustomPanel::SetBevelOuter(TBevelCut bevel)
+{
+    bevelOuter_ = bevel;
+    Realign();
+    Invalidate();
+}
+
+void TCustomPanel::SetBevelInner(TBevelCut bevel)
+{
+    bevelInner_ = bevel;
+    Realign();
+    Invalidate();
+}
+
+void TCustomPanel::SetBevelWidth(int width)
+{
+    bevelWidth_ = width;
+    Realign();
+    Invalidate();
+}
+
+void TCustomPanel::SetBorderWidth(int width)
+{
+    borderWidth_ = width;
+    Realign();
+    Invalidate();
+}
+
+void TCustomPanel::SetAlignment(TAlignment alignment)
+{
+    alignment_ = alignment;
+    Invalidate();
+}
+
+void TCustomPanel::SetVerticalAlignment(TVerticalAlignment alignment)
+{
+    verticalAlignment_ = alignment;
+    Invalidate();
+}
+
+void TCustomPanel::SetShowCaption(bool show)
+{
+    showCaption_ = show;
+    Invalidate();
+}
+
+void TCustomPanel::AlignControls(TControl* control, TRect& rect)
+{
+    const int inset = bevel_size(bevelOuter_, bevelInner_, bevelWidth_, borderWidth_);
+    rect.Inflate(-inset, -inset);
+    TCustomControl::AlignControls(control, rect);
+}
+
+void TCustomPanel::Paint()
+{
+    TCanvas* canvas = Canvas();
+    TRect rect = ClientRect();
+    TColor top, bottom;
+    if (bevelOuter_ != bvNone) {
+        bevel_colors(bevelOuter_, top, bottom);
+        Frame3D(canvas, rect, top, bottom, bevelWidth_);
+    }
+    Frame3D(canvas, rect, Color(), Color(), borderWidth_);
+    if (bevelInner_ != bvNone) {
+        bevel_colors(bevelInner_, top, bottom);
+        Frame3D(canvas, rect, top, bottom, bevelWidth_);
+    }
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(rect);
+    const UnicodeString caption = Caption();
+    if (showCaption_ && !caption.IsEmpty()) {
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->Font()->Assign(Font());
+        UINT flags = DT_EXPANDTABS | DT_SINGLELINE;
+        flags |= alignment_ == taLeftJustify ? DT_LEFT : alignment_ == taRightJustify ? DT_RIGHT : DT_CENTER;
+        flags |= verticalAlignment_ == taAlignTop ? DT_TOP : verticalAlignment_ == taAlignBottom ? DT_BOTTOM : DT_VCENTER;
+        RECT r = rect;
+        canvas->TextExtent(L""); // selects the font and colours into the DC
+        DrawTextW(canvas->Handle(), caption.c_str(), caption.Length(), &r, flags);
+    }
+}
+
+void TCustomPanel::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_ERASEBKGND) {
+        message.Result = 1; // Paint covers every pixel
+        return;
+    }
+    TCustomControl::WndProc(message);
+}
+
+} // namespace vcl
