@@ -29,6 +29,7 @@ struct DateReference {
 struct DateTimeReference {
     int year, month, day, hour, minute, second, millisecond;
     double serial;
+    int iso_weekday;
 };
 
 #include "sysutils_reference.inc"

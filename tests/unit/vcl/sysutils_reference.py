@@ -95,10 +95,11 @@ def main():
         out.append("    {%d, %d, %d, %d, %d}," % (y, mo, d, serial(y, mo, d), datetime.date(y, mo, d).isoweekday()))
     out.append("};")
 
-    out.append("// year, month, day, hour, minute, second, millisecond, serial")
+    out.append("// year, month, day, hour, minute, second, millisecond, serial, ISO weekday")
     out.append("const DateTimeReference date_time_reference[] = {")
     for row in DATE_TIMES:
-        out.append("    {%d, %d, %d, %d, %d, %d, %d, %r}," % (row + (serial(*row),)))
+        weekday = datetime.date(*row[:3]).isoweekday()
+        out.append("    {%d, %d, %d, %d, %d, %d, %d, %r, %d}," % (row + (serial(*row), weekday)))
     out.append("};")
     print("\n".join(out))
 
