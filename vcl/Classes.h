@@ -6,3 +6,4 @@
 #include "vcl/ClassesCollection.h"
 #include "vcl/ClassesLists.h"
 #include "vcl/ClassesStreams.h"
+#include "vcl/ClassesStrings.h"

@@ -6,9 +6,13 @@
 #include "vcl/System.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vcl {
+
+// The VCL's plain event: who fired it.
+using TNotifyEvent = std::function<void(TObject* sender)>;
 
 class TPersistent : public TObject {
 public:
