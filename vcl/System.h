@@ -60,6 +60,10 @@ public:
     UnicodeString TrimLeft() const;
     UnicodeString TrimRight() const;
     bool IsDelimiter(const UnicodeString& delimiters, int index) const;
+    // The text as an integer by StrToInt's rule (SysUtils): EConvertError when it is not one,
+    // or the default.
+    int ToInt() const;
+    int ToIntDef(int defaultValue) const;
 
     UnicodeString& operator+=(const UnicodeString& other) { s_ += other.s_; return *this; }
     UnicodeString& operator+=(wchar_t c) { s_ += c; return *this; }
