@@ -40,6 +40,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 from urllib.parse import unquote
@@ -56,10 +57,13 @@ CONTROL = "/__control/"
 SPOOL_LIMIT = 8 * 1024 * 1024
 
 
+NO_JSON = object()
+
+
 class Reply:
-    def __init__(self, status=200, value=None, body=None, content_type="application/json; charset=utf-8"):
+    def __init__(self, status=200, value=NO_JSON, body=None, content_type="application/json; charset=utf-8"):
         self.status = status
-        self.value = value  # a JSON value, encoded when sent
+        self.value = value  # a JSON value (null included), encoded when sent
         self.body = body  # a Body (bytes) instead of JSON
         self.content_type = content_type
         self.headers = {}
@@ -235,7 +239,10 @@ class Handler(BaseHTTPRequestHandler):
                 reply = self.route(path, Query(raw_query), body)
             except PlatformError as e:
                 reply = Reply(e.http_status, error_reply(e.message, e.code))
-            if fault and reply.value is not None:
+            except Exception as e:  # a fault of the mock itself (or of a seed): said, not hidden
+                traceback.print_exc()
+                reply = Reply(500, error_reply(f"mock platform failed: {e!r}", 500))
+            if fault and reply.value is not NO_JSON:
                 reply.value = apply_to_json(fault, reply.value)
         if fault:
             reply.status = fault.get("status", reply.status)
@@ -255,7 +262,7 @@ class Handler(BaseHTTPRequestHandler):
 
     def send(self, reply, fault=None):
         fault = fault or {}
-        if reply.value is not None:
+        if reply.value is not NO_JSON:
             body = Body(json.dumps(reply.value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
         else:
             body = reply.body or Body()

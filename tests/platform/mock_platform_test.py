@@ -155,6 +155,7 @@ def check_faults(t, mock, raw, session):
         ("a number where text is expected", {"set": {"record.email": 5, "record.id": "0042"}},
          lambda s, h, b: json.loads(b)["record"]["email"] == 5 and json.loads(b)["record"]["id"] == "0042"),
         ("a whole JSON value", {"json": [1, 2]}, lambda s, h, b: b == b"[1,2]"),
+        ("JSON null as the whole reply", {"json": None}, lambda s, h, b: b == b"null"),
         ("no Content-Length, chunked", {"framing": "chunked"},
          lambda s, h, b: "content-length" not in {k.lower() for k, _ in h}
          and dict((k.lower(), v) for k, v in h)["transfer-encoding"] == "chunked" and json.loads(b)["status"] == "OK"),

@@ -86,6 +86,9 @@ TEST_CASE("members keep their order; the first of two equal names is found")
     for (int i = 0; i < 4; ++i)
         CHECK(root->Pairs(i)->JsonString()->Value() == names[i]);
     CHECK(root->GetValue(L"z")->Value() == L"1");
+    // An object answers both ways: by name (GetValue(name)) and typed by path (GetValue<T>(path)).
+    CHECK(root->GetValue<int>(L"z") == 1);
+    CHECK(root->GetValue<UnicodeString>(L"a.y[0]") == L"true");
     CHECK(root->Get(L"m")->JsonValue()->Value() == L"x");
     CHECK(root->Values(L"M") == nullptr);
     CHECK(root->GetValue(L"missing") == nullptr);
