@@ -9,10 +9,10 @@
 Every wait is bounded: the start, each control request and the stop.
 """
 import json
-import os
 import ssl
 import subprocess
 import sys
+import tempfile
 import threading
 import urllib.error
 import urllib.request
@@ -31,9 +31,12 @@ class MockPlatform:
                    "--lifetime", str(lifetime)]
         if self.tls:
             command += ["--tls-cert", str(self.tls["cert"]), "--tls-key", str(self.tls["key"])]
+        self._seed_file = None
         if seed is not None:
-            self._seed_file = Path(tls_dir or HERE) / f"seed-{os.getpid()}-{id(self)}.json"
-            self._seed_file.write_text(json.dumps(seed), encoding="utf-8")
+            with tempfile.NamedTemporaryFile("w", suffix=".json", prefix="mock-seed-", delete=False,
+                                             encoding="utf-8") as seed_file:
+                json.dump(seed, seed_file)
+            self._seed_file = Path(seed_file.name)
             command += ["--seed", str(self._seed_file)]
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         first_line = []
@@ -116,9 +119,8 @@ class MockPlatform:
                 self.process.wait(timeout)
         if self.process.stdout:
             self.process.stdout.close()
-        seed_file = getattr(self, "_seed_file", None)
-        if seed_file:
-            seed_file.unlink(missing_ok=True)
+        if self._seed_file:
+            self._seed_file.unlink(missing_ok=True)
 
     def __enter__(self):
         return self
