@@ -92,32 +92,33 @@ protected:
 class TUnicodeEncoding : public TEncoding {
 public:
     constexpr TUnicodeEncoding() = default;
-    TBytes GetPreamble() const override { return {0xFF, 0xFE}; }
-    unsigned CodePage() const override { return 1200; }
+    TBytes GetPreamble() const override;
+    unsigned CodePage() const override { return bigEndian_ ? 1201 : 1200; }
 
 protected:
+    constexpr explicit TUnicodeEncoding(bool bigEndian) : bigEndian_(bigEndian) {}
     std::wstring decode(const Byte* data, size_t size) const override;
     TBytes encode(const wchar_t* text, size_t size) const override;
+
+private:
+    bool bigEndian_ = false;
 };
 
+// UTF-16 big-endian.
 class TBigEndianUnicodeEncoding : public TUnicodeEncoding {
 public:
-    constexpr TBigEndianUnicodeEncoding() = default;
-    TBytes GetPreamble() const override { return {0xFE, 0xFF}; }
-    unsigned CodePage() const override { return 1201; }
-
-protected:
-    std::wstring decode(const Byte* data, size_t size) const override;
-    TBytes encode(const wchar_t* text, size_t size) const override;
+    constexpr TBigEndianUnicodeEncoding() : TUnicodeEncoding(true) {}
 };
 
 // ---------------------------------------------------------------------------------------------
 // Format settings of the locale
 // ---------------------------------------------------------------------------------------------
 
-// The separators, formats and names that the conversions below use. The global FormatSettings
-// holds the user's locale, read once at start-up; code and tests may change its fields, and
-// every conversion also has an overload that takes settings of its own.
+// The separators, formats and names that the conversions below use ([0] of the month names is
+// January, of the day names Sunday). The global FormatSettings holds the user's locale, read
+// once at start-up; code and tests may change its fields, and every conversion also has an
+// overload that takes settings of its own. A TFormatSettings made without Create holds the
+// run time's neutral defaults: ".", ",", English names.
 struct TFormatSettings {
     wchar_t DecimalSeparator = L'.';
     wchar_t ThousandSeparator = L',';
@@ -129,10 +130,14 @@ struct TFormatSettings {
     UnicodeString LongTimeFormat = L"h:mm:ss AMPM";
     UnicodeString TimeAMString = L"am";
     UnicodeString TimePMString = L"pm";
-    std::array<UnicodeString, 12> ShortMonthNames; // [0] is January
-    std::array<UnicodeString, 12> LongMonthNames;
-    std::array<UnicodeString, 7> ShortDayNames; // [0] is Sunday
-    std::array<UnicodeString, 7> LongDayNames;
+    std::array<UnicodeString, 12> ShortMonthNames = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                                     L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+    std::array<UnicodeString, 12> LongMonthNames = {L"January", L"February", L"March",     L"April",
+                                                    L"May",     L"June",     L"July",      L"August",
+                                                    L"September", L"October", L"November", L"December"};
+    std::array<UnicodeString, 7> ShortDayNames = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
+    std::array<UnicodeString, 7> LongDayNames = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
+                                                 L"Thursday", L"Friday", L"Saturday"};
 
     // The settings of the user's locale (GetLocaleInfoEx), or of a named locale such as
     // "pl-PL"; a name that the system does not know gives the user's locale.

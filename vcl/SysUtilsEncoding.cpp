@@ -117,38 +117,24 @@ std::wstring TUTF8Encoding::decode(const Byte* data, size_t size) const
     return multi_byte_to_wide(CP_UTF8, MB_ERR_INVALID_CHARS, data, size);
 }
 
+TBytes TUnicodeEncoding::GetPreamble() const { return bigEndian_ ? TBytes{0xFE, 0xFF} : TBytes{0xFF, 0xFE}; }
+
 std::wstring TUnicodeEncoding::decode(const Byte* data, size_t size) const
 {
+    const int high = bigEndian_ ? 0 : 1;
     std::wstring text(size / 2, L'\0');
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = wchar_t(data[2 * i] | (data[2 * i + 1] << 8));
+        text[i] = wchar_t(data[2 * i + size_t(high)] << 8 | data[2 * i + size_t(1 - high)]);
     return text;
 }
 
 TBytes TUnicodeEncoding::encode(const wchar_t* text, size_t size) const
 {
+    const int high = bigEndian_ ? 0 : 1;
     TBytes bytes(size * 2);
     for (size_t i = 0; i < size; ++i) {
-        bytes[2 * i] = Byte(text[i] & 0xFF);
-        bytes[2 * i + 1] = Byte(text[i] >> 8);
-    }
-    return bytes;
-}
-
-std::wstring TBigEndianUnicodeEncoding::decode(const Byte* data, size_t size) const
-{
-    std::wstring text(size / 2, L'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = wchar_t((data[2 * i] << 8) | data[2 * i + 1]);
-    return text;
-}
-
-TBytes TBigEndianUnicodeEncoding::encode(const wchar_t* text, size_t size) const
-{
-    TBytes bytes(size * 2);
-    for (size_t i = 0; i < size; ++i) {
-        bytes[2 * i] = Byte(text[i] >> 8);
-        bytes[2 * i + 1] = Byte(text[i] & 0xFF);
+        bytes[2 * i + size_t(high)] = Byte(text[i] >> 8);
+        bytes[2 * i + size_t(1 - high)] = Byte(text[i] & 0xFF);
     }
     return bytes;
 }

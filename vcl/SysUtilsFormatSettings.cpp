@@ -25,23 +25,18 @@ int locale_number(const wchar_t* locale, LCTYPE type)
 
 TFormatSettings read_locale(const wchar_t* locale)
 {
-    static const wchar_t* const month_names[12] = {L"January", L"February", L"March",     L"April",
-                                                   L"May",     L"June",     L"July",      L"August",
-                                                   L"September", L"October", L"November", L"December"};
-    static const wchar_t* const day_names[7] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
-                                                L"Thursday", L"Friday", L"Saturday"};
-    TFormatSettings s;
-    s.DecimalSeparator = locale_char(locale, LOCALE_SDECIMAL, L'.');
-    s.ThousandSeparator = locale_char(locale, LOCALE_STHOUSAND, L',');
-    s.DateSeparator = locale_char(locale, LOCALE_SDATE, L'/');
-    s.TimeSeparator = locale_char(locale, LOCALE_STIME, L':');
+    TFormatSettings s; // the neutral defaults stand where the locale has no value
+    s.DecimalSeparator = locale_char(locale, LOCALE_SDECIMAL, s.DecimalSeparator);
+    s.ThousandSeparator = locale_char(locale, LOCALE_STHOUSAND, s.ThousandSeparator);
+    s.DateSeparator = locale_char(locale, LOCALE_SDATE, s.DateSeparator);
+    s.TimeSeparator = locale_char(locale, LOCALE_STIME, s.TimeSeparator);
     // The system's date pictures read the same under the run time's rules (d, M, y, quoted text).
     s.ShortDateFormat = locale_text(locale, LOCALE_SSHORTDATE, s.ShortDateFormat);
     s.LongDateFormat = locale_text(locale, LOCALE_SLONGDATE, s.LongDateFormat);
     s.TimeAMString = locale_text(locale, LOCALE_S1159, s.TimeAMString);
     s.TimePMString = locale_text(locale, LOCALE_S2359, s.TimePMString);
-    // The time pictures are built as the VCL builds them: the system's "tt" would mean the long
-    // time format here, so the picture comes from the clock settings instead.
+    // The system's time pictures mark am/pm with "tt", which the run time reads as the long time
+    // format; so the pictures are built from the clock settings, as the VCL builds them.
     const UnicodeString hour = locale_number(locale, LOCALE_ITLZERO) == 0 ? L"h" : L"hh";
     UnicodeString prefix, suffix;
     if (locale_number(locale, LOCALE_ITIME) == 0) {
@@ -53,16 +48,14 @@ TFormatSettings read_locale(const wchar_t* locale)
     s.ShortTimeFormat = prefix + hour + L":mm" + suffix;
     s.LongTimeFormat = prefix + hour + L":mm:ss" + suffix;
     for (int i = 0; i < 12; ++i) {
-        s.LongMonthNames[i] = locale_text(locale, LOCALE_SMONTHNAME1 + i, month_names[i]);
-        s.ShortMonthNames[i] =
-            locale_text(locale, LOCALE_SABBREVMONTHNAME1 + i, UnicodeString(month_names[i]).SubString(1, 3));
+        s.LongMonthNames[i] = locale_text(locale, LOCALE_SMONTHNAME1 + i, s.LongMonthNames[i]);
+        s.ShortMonthNames[i] = locale_text(locale, LOCALE_SABBREVMONTHNAME1 + i, s.ShortMonthNames[i]);
     }
     // The system counts its day names from Monday, the run time from Sunday.
     for (int i = 0; i < 7; ++i) {
         const int system_day = (i + 6) % 7;
-        s.LongDayNames[i] = locale_text(locale, LOCALE_SDAYNAME1 + system_day, day_names[i]);
-        s.ShortDayNames[i] =
-            locale_text(locale, LOCALE_SABBREVDAYNAME1 + system_day, UnicodeString(day_names[i]).SubString(1, 3));
+        s.LongDayNames[i] = locale_text(locale, LOCALE_SDAYNAME1 + system_day, s.LongDayNames[i]);
+        s.ShortDayNames[i] = locale_text(locale, LOCALE_SABBREVDAYNAME1 + system_day, s.ShortDayNames[i]);
     }
     return s;
 }
