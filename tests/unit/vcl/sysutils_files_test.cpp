@@ -140,6 +140,17 @@ TEST_CASE("TPath::GetTempPath is an existing folder with a trailing backslash")
     CHECK(temp[temp.Length()] == L'\\');
     CHECK(DirectoryExists(temp));
     CHECK(TPath::GetTempPathW() == temp); // the name that <windows.h>'s macro makes of it
+
+    // A temporary folder that does not exist has no long form: its path as the system gives it.
+    wchar_t tmp[MAX_PATH + 1] = L"", temp_variable[MAX_PATH + 1] = L"";
+    GetEnvironmentVariableW(L"TMP", tmp, MAX_PATH + 1);
+    GetEnvironmentVariableW(L"TEMP", temp_variable, MAX_PATH + 1);
+    SetEnvironmentVariableW(L"TMP", L"C:\\no_such_folder_of_sysutils_test");
+    SetEnvironmentVariableW(L"TEMP", L"C:\\no_such_folder_of_sysutils_test");
+    CHECK(TPath::GetTempPath() == L"C:\\no_such_folder_of_sysutils_test\\");
+    SetEnvironmentVariableW(L"TMP", *tmp ? tmp : nullptr);
+    SetEnvironmentVariableW(L"TEMP", *temp_variable ? temp_variable : nullptr);
+    CHECK(TPath::GetTempPath() == temp);
 }
 
 TEST_CASE("files and folders: existence, renaming, deleting, creating")
@@ -245,7 +256,8 @@ TEST_CASE("search records and FileAge give the size to 64 bits and the local wri
     TDateTime age = 0;
     CHECK(FileAge(file, age));
     CHECK(age == doctest::Approx(stamp).epsilon(1e-12));
-    for (const UnicodeString& none : {folder.path + L"missing", folder.path}) {
+    // A wildcard names no file, even where a file matches it.
+    for (const UnicodeString& none : {folder.path + L"missing", folder.path, folder.path + L"*.ifc"}) {
         CHECK(FileAge(none) == -1);
         CHECK_FALSE(FileAge(none, age));
     }
