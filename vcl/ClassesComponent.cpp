@@ -1,6 +1,7 @@
 #include "vcl/ClassesComponent.h"
 
 #include "vcl/ClassesErrors.h"
+#include "vcl/SysUtils.h"
 
 #include <windows.h>
 
@@ -26,11 +27,6 @@ bool is_valid_ident(const UnicodeString& name)
             return false;
     }
     return true;
-}
-
-bool same_text(const UnicodeString& a, const UnicodeString& b)
-{
-    return CompareStringOrdinal(a.c_str(), a.Length(), b.c_str(), b.Length(), TRUE) == CSTR_EQUAL;
 }
 
 } // namespace
@@ -135,7 +131,7 @@ void TComponent::SetName(const UnicodeString& name)
 
 void TComponent::ValidateRename(TComponent* component, const UnicodeString& currentName, const UnicodeString& newName)
 {
-    if (component && !same_text(currentName, newName) && component->owner_ == this) {
+    if (component && !SameText(currentName, newName) && component->owner_ == this) {
         const TComponent* holder = FindComponent(newName);
         if (holder && holder != component)
             throw EComponentError(L"A component named " + newName + L" already exists");
@@ -184,7 +180,7 @@ TComponent* TComponent::FindComponent(const UnicodeString& name) const
     if (name.IsEmpty())
         return nullptr;
     for (TComponent* component : components_) {
-        if (same_text(component->name_, name))
+        if (SameText(component->name_, name))
             return component;
     }
     return nullptr;

@@ -1,12 +1,9 @@
 #include "vcl/ClassesErrors.h"
 
-#include "vcl/System.h"
-
 namespace vcl {
 
-void RaiseListIndexError(int index)
-{
-    throw EListError(L"List index out of bounds (" + UnicodeString(index) + L")");
-}
+UnicodeString ListIndexMessage(int index) { return L"List index out of bounds (" + UnicodeString(index) + L")"; }
+
+void RaiseListIndexError(int index) { throw EListError(ListIndexMessage(index)); }
 
 } // namespace vcl

@@ -1,9 +1,13 @@
 // The errors that the Classes lists share, with the VCL's texts.
 #pragma once
 
+#include "vcl/System.h"
+
 namespace vcl {
 
-// EListError "List index out of bounds (index)".
+// "List index out of bounds (index)".
+UnicodeString ListIndexMessage(int index);
+// EListError with that text.
 [[noreturn]] void RaiseListIndexError(int index);
 
 } // namespace vcl

@@ -9,20 +9,6 @@ namespace vcl {
 
 namespace {
 
-// The system's text for an error, without its trailing line break and full stop (as the VCL
-// puts it after its own sentence).
-UnicodeString system_error_text(DWORD error)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() <= L' ' || text.back() == L'.'))
-        text.pop_back();
-    return UnicodeString(std::move(text));
-}
-
 UnicodeString full_path(const UnicodeString& fileName)
 {
     const DWORD size = GetFullPathNameW(fileName.c_str(), 0, nullptr, nullptr);
@@ -147,10 +133,8 @@ std::int64_t THandleStream::Seek(std::int64_t offset, TSeekOrigin origin)
 void THandleStream::SetSize(std::int64_t size)
 {
     Seek(size, soBeginning);
-    if (!SetEndOfFile(handle_)) {
-        const DWORD error = GetLastError();
-        throw EOSError(L"System Error.  Code: " + UnicodeString(int(error)) + L".\r\n" + system_error_text(error));
-    }
+    if (!SetEndOfFile(handle_))
+        RaiseLastOSError();
 }
 
 // ---- TFileStream
@@ -163,7 +147,7 @@ TFileStream::TFileStream(const UnicodeString& fileName, Word mode, unsigned) : T
     handle_ = create ? create_file(fileName, mode) : open_file(fileName, mode);
     if (handle_ == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        const UnicodeString detail = L"\"" + full_path(fileName) + L"\". " + system_error_text(error);
+        const UnicodeString detail = L"\"" + full_path(fileName) + L"\". " + SysErrorMessage(error);
         if (create)
             throw EFCreateError(L"Cannot create file " + detail);
         throw EFOpenError(L"Cannot open file " + detail);

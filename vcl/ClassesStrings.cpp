@@ -1,5 +1,7 @@
 #include "vcl/ClassesStrings.h"
 
+#include "vcl/ClassesErrors.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -15,10 +17,7 @@ int locale_compare(const UnicodeString& a, const UnicodeString& b, bool ignoreCa
     return CompareStringW(LOCALE_USER_DEFAULT, ignoreCase ? NORM_IGNORECASE : 0, a.c_str(), a.Length(), b.c_str(), b.Length()) - CSTR_EQUAL;
 }
 
-[[noreturn]] void index_error(int index)
-{
-    throw EStringListError(L"List index out of bounds (" + UnicodeString(index) + L")");
-}
+[[noreturn]] void index_error(int index) { throw EStringListError(ListIndexMessage(index)); }
 
 [[noreturn]] void sorted_list_error() { throw EStringListError(L"Operation not allowed on sorted list"); }
 
