@@ -3,7 +3,6 @@
 
 #include "vx_codepage.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -23,21 +22,42 @@ int null_safe(const Char* a, const Char* b, Compare compare)
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == '.' || c == ','; }
 
-// Reads the number at `p`: digits with at most one "." or "," (taken as the decimal point; a
-// second one ends the number). Moves `p` past it. The run of digits may be of any length.
-double read_number(const char*& p)
+// A number of the text: digits with at most one "." or "," as its decimal mark (a second one
+// ends the number).
+struct Number {
+    std::string whole;    // without leading zeros
+    std::string fraction; // without trailing zeros
+};
+
+// Reads the number at `p` and moves `p` past it.
+Number read_number(const char*& p)
 {
-    std::string text;
-    bool separator_seen = false;
-    for (; is_digit(*p) || (is_separator(*p) && !separator_seen); ++p) {
-        if (is_separator(*p)) {
-            separator_seen = true;
-            text += '.';
-        } else {
-            text += *p;
-        }
+    Number n;
+    bool in_fraction = false;
+    for (; is_digit(*p) || (is_separator(*p) && !in_fraction); ++p) {
+        if (is_separator(*p))
+            in_fraction = true;
+        else
+            (in_fraction ? n.fraction : n.whole) += *p;
     }
-    return std::strtod(text.c_str(), nullptr);
+    const size_t first_significant = n.whole.find_first_not_of('0');
+    n.whole.erase(0, first_significant == std::string::npos ? n.whole.size() : first_significant);
+    while (!n.fraction.empty() && n.fraction.back() == '0')
+        n.fraction.pop_back();
+    return n;
+}
+
+// Compares by value, exactly: digit runs of any length are told apart, where a conversion to
+// double would make long runs equal.
+int compare_numbers(const Number& x, const Number& y)
+{
+    if (x.whole.size() != y.whole.size())
+        return x.whole.size() < y.whole.size() ? -1 : 1;
+    if (const int c = x.whole.compare(y.whole); c != 0)
+        return c < 0 ? -1 : 1;
+    if (const int c = x.fraction.compare(y.fraction); c != 0)
+        return c < 0 ? -1 : 1;
+    return 0;
 }
 
 int weight(char c) { return w1250_sort_weights[static_cast<unsigned char>(c)]; }
@@ -66,10 +86,10 @@ int strcmp_pl_i_dig(const char* a, const char* b)
     }
     for (;;) {
         if (is_digit(*a) && is_digit(*b)) {
-            const double x = read_number(a);
-            const double y = read_number(b);
-            if (x != y)
-                return x < y ? -1 : 1;
+            const Number x = read_number(a);
+            const Number y = read_number(b);
+            if (const int order = compare_numbers(x, y); order != 0)
+                return order;
             continue;
         }
         const int difference = weight(*a) - weight(*b);
