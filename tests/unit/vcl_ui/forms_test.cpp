@@ -188,19 +188,26 @@ TEST_CASE("owners and parents free what they hold, once")
     }
 }
 
+namespace {
+HWND box = nullptr;
+
+void CALLBACK answerErrorBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    box = FindWindowW(L"#32770", nullptr);
+    if (box)
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    KillTimer(nullptr, id);
+}
+} // namespace
+
 TEST_CASE("a button click in a handler that raises is shown, not unwound through the system")
 {
     Dialog dialog;
     dialog.ok->OnClick = [](TObject*) { throw EConvertError(L"bad value"); };
     dialog.form->Show();
     // The box that shows the error is answered by closing it from a timer of this thread.
-    static HWND box = nullptr;
-    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
-        box = FindWindowW(L"#32770", nullptr);
-        if (box)
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        KillTimer(nullptr, id);
-    });
+    box = nullptr;
+    SetTimer(nullptr, 0, 200, answerErrorBox);
     SendMessageW(dialog.ok->Handle(), BM_CLICK, 0, 0);
     CHECK(box != nullptr);
 }
