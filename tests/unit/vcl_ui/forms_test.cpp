@@ -1,4 +1,5 @@
 #include "ui_test_support.h"
+#include "ui_robot.h"
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -188,26 +189,15 @@ TEST_CASE("owners and parents free what they hold, once")
     }
 }
 
-namespace {
-HWND box = nullptr;
-
-void CALLBACK answerErrorBox(HWND, UINT, UINT_PTR id, DWORD)
-{
-    box = FindWindowW(L"#32770", nullptr);
-    if (box)
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    KillTimer(nullptr, id);
-}
-} // namespace
-
 TEST_CASE("a button click in a handler that raises is shown, not unwound through the system")
 {
     Dialog dialog;
     dialog.ok->OnClick = [](TObject*) { throw EConvertError(L"bad value"); };
     dialog.form->Show();
-    // The box that shows the error is answered by closing it from a timer of this thread.
-    box = nullptr;
-    SetTimer(nullptr, 0, 200, answerErrorBox);
+    // Only a box of this thread is answered: other test programs show boxes at the same time.
+    ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()), {});
     SendMessageW(dialog.ok->Handle(), BM_CLICK, 0, 0);
-    CHECK(box != nullptr);
+    const auto& seen = robot.result();
+    CHECK(seen.found);
+    CHECK(seen.text == L"bad value");
 }
