@@ -210,6 +210,10 @@ constexpr unsigned char no_w1250_byte = 0xFF;
 // as their plain ASCII look-alikes by this converter, and stored texts rely on that.
 unsigned char w1250_byte_of(unsigned code_point)
 {
+    // An overlong form of an ASCII character (C0 80 for NUL, C1 81 for "A") is no character;
+    // without this test NUL would match the table's empty places and come out as 0x81.
+    if (code_point < 0x80)
+        return no_w1250_byte;
     switch (code_point) {
     case 0x00A0: return 0x20;
     case 0x2013: return '-';

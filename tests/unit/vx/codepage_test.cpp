@@ -241,6 +241,41 @@ TEST_CASE("collation weights follow the Polish alphabet, Ż before Ź")
     CHECK(cmp_uascii_uascii("ab", "abc") < 0);
 }
 
+TEST_CASE("collation weights of the bytes outside the alphabet ascend from 0x8D in byte order")
+{
+    struct Table {
+        const char* name;
+        const std::array<unsigned char, 256>& weights;
+        std::string alphabet; // both cases
+        unsigned alias, alias_weight;
+    };
+    const Table tables[] = {
+        {"w1250", w1250_sort_weights,
+         "A\xA5" "BC\xC6" "DE\xCA" "FGHIJKL\xA3" "MN\xD1" "O\xD3" "PQRS\x8C" "TUVWXYZ\xAF\x8F"
+         "a\xB9" "bc\xE6" "de\xEA" "fghijkl\xB3" "mn\xF1" "o\xF3" "pqrs\x9C" "tuvwxyz\xBF\x9F",
+         0xB7, 0x20},
+        {"mazovia", mazovia_sort_weights,
+         "A\x8F" "BC\x95" "DE\x90" "FGHIJKL\x9C" "MN\xA5" "O\xA3" "PQRS\x98" "TUVWXYZ\xA1\xA0"
+         "a\x86" "bc\x8D" "de\x91" "fghijkl\x92" "mn\xA4" "o\xA2" "pqrs\x9E" "tuvwxyz\xA7\xA6",
+         0x9D, 0x5A},
+    };
+    for (const Table& t : tables) {
+        CAPTURE(t.name);
+        REQUIRE(t.alphabet.size() == 70);
+        for (int k = 0; k < 70; ++k)
+            CHECK(t.weights[static_cast<unsigned char>(t.alphabet[size_t(k)])] == 0x41 + k % 35);
+        unsigned next = 0x8D;
+        for (unsigned b = 0x41; b < 256; ++b) {
+            if ((b >= 0x5B && b <= 0x60) || t.alphabet.find(char(b)) != std::string::npos)
+                continue;
+            CAPTURE(b);
+            CHECK(t.weights[b] == (b == t.alias ? t.alias_weight : next));
+            ++next;
+        }
+        CHECK(next == 256); // every weight up to 0xFF is used up, none beyond it
+    }
+}
+
 TEST_CASE("convert_polish writes sort keys without spaces, bounded")
 {
     char key[16];
@@ -297,6 +332,7 @@ TEST_CASE("utf8_w1250_str: the Part's examples and sequences it leaves alone")
         {"\xD0\x96", "\xD0\x96"},                  // another script's lead byte: copied
         {"\x80\xBF", "\x80\xBF"},                  // stray continuation bytes: copied
         {"\xC1\x81", "\xFF"},                      // an overlong "A" is no "A"
+        {"a\xC0\x80" "b", "a\xFF" "b"},              // nor is an overlong NUL a table's empty place
         {"x\xC5", "x\xC5"},                        // cut short at the end: nothing read past it
         {"\xE2\x80", "\xE2\x80"},
         {"\xC4" "A", "\xC4" "A"},                  // lead byte without a continuation byte

@@ -1,7 +1,7 @@
 // The FNV-1 family against published FNV-1 vectors and an independent implementation of the
 // formula in Python (reference_tables.h).
 #include "reference_tables.h"
-#include "vx_hash.h"
+#include "strfunct.h"
 
 #include <doctest/doctest.h>
 

@@ -20,6 +20,8 @@ TEST_CASE("bounded copies fill with terminators and always terminate")
     std::memcpy(dst, "xyz", 4);
     str_n_cpy(dst, "ab", 0);
     CHECK(std::string(dst) == "xyz");
+    str_n_cpy(dst, nullptr, 0); // no room: not even emptied
+    CHECK(std::string(dst) == "xyz");
     wchar_t wide[6];
     CHECK(std::wstring(wcs_n_cpy(wide, L"abcdef", 4)) == L"abc");
 }

@@ -16,12 +16,13 @@ size_t text_length(const wchar_t* s) { return wcslen(s); }
 template <typename Char>
 Char* bounded_copy(Char* dst, const Char* src, int size)
 {
+    // A size of 0 or less leaves no room even for the terminator of an empty text.
+    if (size <= 0)
+        return dst;
     if (!src) {
         dst[0] = Char(0);
         return dst;
     }
-    if (size <= 0)
-        return dst;
     // As the standard bounded copy: the places after a shorter text are filled with terminators.
     const size_t room = size_t(size - 1);
     size_t i = 0;

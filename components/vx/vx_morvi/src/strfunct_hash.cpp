@@ -1,4 +1,5 @@
-#include "vx_hash.h"
+// The FNV-1 hash family.
+#include "strfunct.h"
 
 #include "vx_codepage.h"
 
