@@ -1,7 +1,9 @@
-// Stand-in for the VCL's StdCtrls unit: labels, buttons and edits over the system's BUTTON and
-// EDIT classes (more standard controls join them here).
+// Stand-in for the VCL's StdCtrls unit: labels, buttons, check boxes, radio buttons, edits, memos,
+// list boxes, combo boxes and group boxes over the system's BUTTON, EDIT, LISTBOX and COMBOBOX
+// classes.
 #pragma once
 
+#include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
 namespace vcl {
@@ -10,6 +12,19 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+enum TOwnerDrawStateItem : unsigned char { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault,
+                                           odHotLight, odInactive, odNoAccel, odNoFocusRect, odReserved1,
+                                           odReserved2, odComboBoxEdit };
+using TOwnerDrawState = Set<TOwnerDrawStateItem>;
+// The owner-draw state of a DRAWITEMSTRUCT's itemState.
+TOwnerDrawState OwnerDrawState(UINT itemState);
+
+using TDrawItemEvent = std::function<void(TWinControl* control, int index, TRect rect, TOwnerDrawState state)>;
+using TMeasureItemEvent = std::function<void(TWinControl* control, int index, int& height)>;
 
 // A windowless text.
 class TCustomLabel : public TGraphicControl {
@@ -145,6 +160,285 @@ private:
 class TEdit : public TCustomEdit {
 public:
     explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
+};
+
+// A check box. The window is a three-state button that the control switches itself, so that a
+// state set from code and a click by the user both end in Click (OnClick), as in the VCL.
+class TCustomCheckBox : public TButtonControl {
+public:
+    explicit TCustomCheckBox(TComponent* owner);
+
+    TCheckBoxState State() const { return state_; }
+    // Fires OnClick when the state changes.
+    void SetState(TCheckBoxState state);
+    bool Checked() const { return state_ == cbChecked; }
+    void SetChecked(bool checked) { SetState(checked ? cbChecked : cbUnchecked); }
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool allow) { allowGrayed_ = allow; }
+    // taRightJustify (the default) puts the text right of the box.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateHandle() override;
+    // The user's click: unchecked, checked, grayed (when allowed), unchecked ...
+    virtual void Toggle();
+
+private:
+    TCheckBoxState state_ = cbUnchecked;
+    bool allowGrayed_ = false;
+    TAlignment alignment_ = taRightJustify;
+};
+
+class TCheckBox : public TCustomCheckBox {
+public:
+    explicit TCheckBox(TComponent* owner) : TCustomCheckBox(owner) {}
+};
+
+// A radio button: checking one unchecks the radio buttons beside it (same parent); becoming
+// checked fires OnClick, from code or by the user.
+class TRadioButton : public TButtonControl {
+public:
+    explicit TRadioButton(TComponent* owner);
+
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateHandle() override;
+
+private:
+    bool checked_ = false;
+    TAlignment alignment_ = taRightJustify;
+};
+
+// The lines of a memo: the window's text seen line by line (or the saved text while there is
+// no window).
+class TMemoStrings;
+
+class TCustomMemo : public TCustomEdit {
+public:
+    explicit TCustomMemo(TComponent* owner);
+    ~TCustomMemo() override;
+
+    TStrings* Lines();
+    void SetLines(TStrings* lines);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle scrollBars);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wordWrap);
+    bool WantReturns() const { return wantReturns_; }
+    void SetWantReturns(bool want) { wantReturns_ = want; }
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool want) { wantTabs_ = want; }
+    // The caret's line and column (0-based).
+    TPoint CaretPos();
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    // Enter types nothing while WantReturns is off.
+    void KeyPress(wchar_t& key) override;
+
+private:
+    TMemoStrings* lines_;
+    TAlignment alignment_ = taLeftJustify;
+    TScrollStyle scrollBars_ = ssNone;
+    bool wordWrap_ = true;
+    bool wantReturns_ = true;
+    bool wantTabs_ = false;
+};
+
+class TMemo : public TCustomMemo {
+public:
+    explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
+};
+
+// The items of a list box or combo box: the window's items while it exists, else a saved list
+// that becomes the window's items when it is made (so items survive RecreateWnd and may be added
+// before the control has a window).
+class TControlItems;
+
+// The owner-drawn list controls paint items on a canvas over the DC the system hands them.
+class TListControlCanvas : public TCanvas {};
+
+class TCustomListBox : public TWinControl {
+public:
+    explicit TCustomListBox(TComponent* owner);
+    ~TCustomListBox() override;
+
+    TStrings* Items();
+    void SetItems(TStrings* items);
+    int Count();
+    int ItemIndex();
+    void SetItemIndex(int index);
+    bool MultiSelect() const { return multiSelect_; }
+    void SetMultiSelect(bool multiSelect);
+    bool ExtendedSelect() const { return extendedSelect_; }
+    void SetExtendedSelect(bool extended);
+    bool Selected(int index);
+    void SetSelected(int index, bool selected);
+    int SelCount();
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool sorted);
+    TListBoxStyle Style() const { return style_; }
+    void SetStyle(TListBoxStyle style);
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    int TopIndex();
+    void SetTopIndex(int index);
+    bool IntegralHeight() const { return integralHeight_; }
+    void SetIntegralHeight(bool integral);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+    int Columns() const { return columns_; }
+    void SetColumns(int columns);
+    // The item at a client point, -1 when none (or the nearest one when existing is false).
+    int ItemAtPos(TPoint pos, bool existing);
+    TRect ItemRect(int index);
+    void Clear();
+    void DeleteSelected();
+    void SelectAll();
+    TCanvas* Canvas() { return &canvas_; }
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
+    virtual void MeasureItem(int index, int& height);
+    // Empties the window's list (LB_RESETCONTENT).
+    virtual void ResetContent();
+
+private:
+    friend class TControlItems;
+    TControlItems* items_;
+    TListControlCanvas canvas_;
+    TListBoxStyle style_ = lbStandard;
+    TBorderStyle borderStyle_ = bsSingle;
+    int itemHeight_ = 16;
+    int columns_ = 0;
+    bool multiSelect_ = false;
+    bool extendedSelect_ = true;
+    bool sorted_ = false;
+    bool integralHeight_ = false;
+    int savedItemIndex_ = -1;
+    int savedTopIndex_ = 0;
+};
+
+class TListBox : public TCustomListBox {
+public:
+    explicit TListBox(TComponent* owner) : TCustomListBox(owner) {}
+};
+
+class TCustomComboBox : public TWinControl {
+public:
+    explicit TCustomComboBox(TComponent* owner);
+    ~TCustomComboBox() override;
+
+    TStrings* Items();
+    void SetItems(TStrings* items);
+    int ItemIndex();
+    // Selects the item (and shows its text); -1 clears the selection.
+    void SetItemIndex(int index);
+    TComboBoxStyle Style() const { return style_; }
+    void SetStyle(TComboBoxStyle style);
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool sorted);
+    int DropDownCount() const { return dropDownCount_; }
+    void SetDropDownCount(int count);
+    bool DroppedDown();
+    void SetDroppedDown(bool dropped);
+    bool AutoDropDown() const { return autoDropDown_; }
+    void SetAutoDropDown(bool autoDropDown) { autoDropDown_ = autoDropDown; }
+    int ItemHeight();
+    void SetItemHeight(int height);
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length);
+    int SelStart();
+    void SetSelStart(int start);
+    int SelLength();
+    void SetSelLength(int length);
+    void SelectAll();
+    void Clear();
+    TCanvas* Canvas() { return &canvas_; }
+    // The edit window inside a drop-down combo box (null for a drop-down list).
+    HWND EditHandle() const { return editHandle_; }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    virtual void Change();
+    virtual void Select();
+    virtual void DropDown();
+    virtual void CloseUp();
+    virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
+    virtual void MeasureItem(int index, int& height);
+    // The edit child's messages: keys and focus go through the combo box, as the VCL does.
+    virtual void EditWndProc(TMessage& message);
+
+private:
+    friend class TControlItems;
+    static LRESULT CALLBACK editProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
+
+    TControlItems* items_;
+    TListControlCanvas canvas_;
+    TComboBoxStyle style_ = csDropDown;
+    bool sorted_ = false;
+    int dropDownCount_ = 8;
+    bool autoDropDown_ = false;
+    int itemHeight_ = 16;
+    int maxLength_ = 0;
+    int savedItemIndex_ = -1;
+    HWND editHandle_ = nullptr;
+    WNDPROC editDefProc_ = nullptr;
+};
+
+class TComboBox : public TCustomComboBox {
+public:
+    explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
+};
+
+// A frame with a caption around a group of controls; painted by itself.
+class TCustomGroupBox : public TCustomControl {
+public:
+    explicit TCustomGroupBox(TComponent* owner);
+    void WndProc(TMessage& message) override;
+
+protected:
+    void Paint() override;
+    void AlignControls(TControl* control, TRect& rect) override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+public:
+    explicit TGroupBox(TComponent* owner) : TCustomGroupBox(owner) {}
 };
 
 } // namespace vcl

@@ -1,0 +1,287 @@
+#include "ui_test_support.h"
+
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+#include <doctest/doctest.h>
+
+#include <memory>
+#include <string>
+
+using namespace vcl;
+
+namespace {
+
+struct FormFixture {
+    TForm* form = New<TForm>(nullptr);
+    FormFixture() { form->SetBounds(50, 50, 400, 300); }
+    ~FormFixture() { form->Free(); }
+    template <typename T> T* add(int left, int top, int width, int height)
+    {
+        T* control = New<T>(form);
+        control->SetParent(form);
+        control->SetBounds(left, top, width, height);
+        return control;
+    }
+};
+
+int checked_state(TWinControl* control) { return int(SendMessageW(control->Handle(), BM_GETCHECK, 0, 0)); }
+
+} // namespace
+
+TEST_CASE("a check box fires OnClick when Checked changes, from code as from the user")
+{
+    FormFixture f;
+    auto* box = f.add<TCheckBox>(8, 8, 120, 17);
+    box->SetCaption(L"Option");
+    int clicks = 0;
+    box->OnClick = [&](TObject*) { ++clicks; };
+
+    SUBCASE("before the window exists, and the window shows the state")
+    {
+        box->SetChecked(true);
+        CHECK(clicks == 1);
+        f.form->Show();
+        CHECK(checked_state(box) == BST_CHECKED);
+    }
+    SUBCASE("from code: only a change clicks")
+    {
+        f.form->Show();
+        box->SetChecked(true);
+        box->SetChecked(true);
+        CHECK(clicks == 1);
+        CHECK(checked_state(box) == BST_CHECKED);
+        box->SetChecked(false);
+        CHECK(clicks == 2);
+        CHECK(checked_state(box) == BST_UNCHECKED);
+    }
+    SUBCASE("the user's clicks go round the states, grayed only when allowed")
+    {
+        f.form->Show();
+        SendMessageW(box->Handle(), BM_CLICK, 0, 0);
+        CHECK(box->Checked());
+        SendMessageW(box->Handle(), BM_CLICK, 0, 0);
+        CHECK(box->State() == cbUnchecked);
+        box->SetAllowGrayed(true);
+        SendMessageW(box->Handle(), BM_CLICK, 0, 0);
+        CHECK(box->State() == cbGrayed);
+        CHECK(checked_state(box) == BST_INDETERMINATE);
+        SendMessageW(box->Handle(), BM_CLICK, 0, 0);
+        CHECK(box->State() == cbChecked);
+        CHECK(clicks == 4);
+    }
+    SUBCASE("the state survives a new window")
+    {
+        f.form->Show();
+        box->SetChecked(true);
+        box->SetAlignment(taLeftJustify); // re-creates the window
+        CHECK(checked_state(box) == BST_CHECKED);
+        CHECK(clicks == 1);
+    }
+}
+
+TEST_CASE("radio buttons: checking one unchecks its siblings and clicks it")
+{
+    FormFixture f;
+    TRadioButton* radios[3];
+    std::string events;
+    for (int i = 0; i < 3; ++i) {
+        radios[i] = f.add<TRadioButton>(8, 8 + 20 * i, 100, 17);
+        radios[i]->OnClick = [&events, i](TObject*) { events += std::to_string(i); };
+    }
+    // A radio button in another parent is not a sibling.
+    auto* group = f.add<TGroupBox>(150, 8, 200, 80);
+    auto* other = New<TRadioButton>(f.form);
+    other->SetParent(group);
+    other->SetChecked(true);
+    f.form->Show();
+
+    radios[0]->SetChecked(true);
+    SendMessageW(radios[2]->Handle(), BM_CLICK, 0, 0);
+    CHECK(events == "02");
+    CHECK_FALSE(radios[0]->Checked());
+    CHECK(radios[2]->Checked());
+    CHECK(checked_state(radios[0]) == BST_UNCHECKED);
+    CHECK(checked_state(radios[2]) == BST_CHECKED);
+    CHECK(other->Checked());
+    // Clicking the checked one again changes nothing.
+    SendMessageW(radios[2]->Handle(), BM_CLICK, 0, 0);
+    CHECK(events == "02");
+}
+
+TEST_CASE("memo lines are the text's lines")
+{
+    FormFixture f;
+    auto* memo = f.add<TMemo>(8, 8, 200, 100);
+
+    SUBCASE("lines and text agree, before and after the window exists")
+    {
+        memo->Lines()->Add(L"first");
+        memo->Lines()->Add(L"second");
+        CHECK(memo->Text() == L"first\r\nsecond\r\n");
+        f.form->Show();
+        CHECK(memo->Lines()->Count() == 2);
+        memo->Lines()->Insert(1, L"middle");
+        memo->Lines()->Delete(0);
+        CHECK(memo->Lines()->Strings(0) == L"middle");
+        CHECK(memo->Lines()->Strings(1) == L"second");
+        memo->SetText(L"a\r\nb");
+        CHECK(memo->Lines()->Count() == 2);
+        CHECK(memo->Lines()->Strings(1) == L"b");
+        memo->Lines()->Clear();
+        CHECK(memo->Lines()->Count() == 0);
+        CHECK(memo->Text().IsEmpty());
+    }
+    SUBCASE("the text survives a new window")
+    {
+        f.form->Show();
+        memo->SetText(L"one\r\ntwo");
+        memo->SetWordWrap(false);
+        CHECK(memo->Lines()->Count() == 2);
+        CHECK(memo->Lines()->Strings(1) == L"two");
+    }
+    SUBCASE("Enter types a line break only while WantReturns is set")
+    {
+        f.form->Show();
+        memo->SetFocus();
+        PostMessageW(memo->Handle(), WM_CHAR, L'x', 1);
+        PostMessageW(memo->Handle(), WM_CHAR, L'\r', 1);
+        ui_test::pump_for(100);
+        // A last empty line is no line, as in the VCL.
+        CHECK(memo->Text() == L"x\r\n");
+        CHECK(memo->Lines()->Count() == 1);
+        memo->SetWantReturns(false);
+        memo->SetText(L"");
+        PostMessageW(memo->Handle(), WM_CHAR, L'y', 1);
+        PostMessageW(memo->Handle(), WM_CHAR, L'\r', 1);
+        ui_test::pump_for(100);
+        CHECK(memo->Text() == L"y");
+    }
+}
+
+TEST_CASE("list box items survive a new window, with their objects and the selection")
+{
+    FormFixture f;
+    auto* list = f.add<TListBox>(8, 8, 150, 120);
+    TObject tag1, tag2;
+    // Added before the window exists.
+    list->Items()->AddObject(L"pear", &tag1);
+    list->Items()->AddObject(L"apple", &tag2);
+    list->Items()->Add(L"fig");
+    list->SetItemIndex(1);
+    f.form->Show();
+    REQUIRE(list->HandleAllocated());
+    CHECK(list->Count() == 3);
+    CHECK(list->Items()->Strings(1) == L"apple");
+    CHECK(list->Items()->Objects(0) == &tag1);
+    CHECK(list->ItemIndex() == 1);
+
+    SUBCASE("sorting re-creates the window and sorts the items")
+    {
+        list->SetItemIndex(2);
+        list->SetSorted(true);
+        CHECK(list->Items()->Strings(0) == L"apple");
+        CHECK(list->Items()->Strings(2) == L"pear");
+        CHECK(list->Items()->Objects(0) == &tag2);
+        CHECK(list->Items()->IndexOf(L"FIG") == 1);
+    }
+    SUBCASE("owner drawing asks OnDrawItem for every item it paints")
+    {
+        std::string drawn;
+        list->OnDrawItem = [&](TWinControl*, int index, TRect rect, TOwnerDrawState) {
+            drawn += std::to_string(index);
+            list->Canvas()->FillRect(rect);
+        };
+        list->SetItemHeight(18);
+        list->SetStyle(lbOwnerDrawFixed);
+        CHECK(list->Count() == 3);
+        CHECK(list->ItemIndex() == 1);
+        CHECK(list->ItemRect(1).Height() == 18);
+        list->Repaint();
+        CHECK(drawn.find('0') != std::string::npos);
+        CHECK(drawn.find('2') != std::string::npos);
+    }
+    SUBCASE("a click on an item selects it and fires OnClick")
+    {
+        int clicks = 0;
+        list->OnClick = [&](TObject*) { ++clicks; };
+        const TRect r = list->ItemRect(2);
+        SendMessageW(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.Left + 3, r.Top + 2));
+        SendMessageW(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(r.Left + 3, r.Top + 2));
+        CHECK(list->ItemIndex() == 2);
+        CHECK(clicks == 1);
+        CHECK(list->ItemAtPos(TPoint(r.Left + 3, r.Top + 2), true) == 2);
+        CHECK(list->ItemAtPos(TPoint(3, 115), true) == -1);
+    }
+    SUBCASE("an index outside the list raises")
+    {
+        CHECK_THROWS_AS(list->Items()->Strings(3), EListError);
+        CHECK_THROWS_AS(list->Items()->Delete(-1), EListError);
+    }
+}
+
+TEST_CASE("combo box: items survive a new window, the edit's keys reach the combo box")
+{
+    FormFixture f;
+    auto* combo = f.add<TComboBox>(8, 8, 150, 21);
+    combo->Items()->Add(L"red");
+    combo->Items()->Add(L"green");
+    combo->SetItemIndex(1);
+    f.form->Show();
+    CHECK(combo->Text() == L"green");
+
+    SUBCASE("a new style keeps the items and the selection")
+    {
+        combo->SetStyle(csDropDownList);
+        CHECK(combo->Items()->Count() == 2);
+        CHECK(combo->ItemIndex() == 1);
+        CHECK(combo->Text() == L"green");
+        CHECK(combo->EditHandle() == nullptr);
+    }
+    SUBCASE("typing in the edit fires OnKeyDown, OnKeyPress and OnChange of the combo box")
+    {
+        REQUIRE(combo->EditHandle() != nullptr);
+        std::string events;
+        combo->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { events += "down" + std::to_string(key) + ";"; };
+        combo->OnKeyPress = [&](TObject*, wchar_t& key) {
+            events += "press;";
+            if (key == L'q')
+                key = 0; // swallowed
+        };
+        combo->OnChange = [&](TObject*) { events += "change;"; };
+        combo->SetFocus();
+        REQUIRE(ui_test::pump_until([&] { return combo->Focused() || GetFocus() == combo->EditHandle(); }));
+        CHECK(f.form->ActiveControl() == combo);
+        SendMessageW(combo->EditHandle(), WM_SETTEXT, 0, LPARAM(L""));
+        PostMessageW(combo->EditHandle(), WM_KEYDOWN, VK_HOME, 1);
+        PostMessageW(combo->EditHandle(), WM_CHAR, L'a', 1);
+        PostMessageW(combo->EditHandle(), WM_CHAR, L'q', 1);
+        ui_test::pump_for(100);
+        CHECK(events == "down36;press;change;press;");
+        CHECK(combo->Text() == L"a");
+    }
+    SUBCASE("choosing an item shows its text to the OnSelect handler")
+    {
+        UnicodeString seen;
+        combo->OnSelect = [&](TObject*) { seen = combo->Text(); };
+        SendMessageW(combo->Handle(), CB_SETCURSEL, 0, 0);
+        SendMessageW(f.form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo->Handle()), CBN_SELCHANGE),
+                     LPARAM(combo->Handle()));
+        CHECK(seen == L"red");
+    }
+}
+
+TEST_CASE("a group box lays its children out below its caption, inside its frame")
+{
+    FormFixture f;
+    auto* group = f.add<TGroupBox>(8, 8, 200, 100);
+    group->SetCaption(L"Group");
+    auto* inner = New<TEdit>(f.form);
+    inner->SetParent(group);
+    inner->SetAlign(alClient);
+    f.form->Show();
+    CHECK(inner->Top() > 8);
+    CHECK(inner->Left() == 2);
+    CHECK(inner->Width() == group->ClientWidth() - 4);
+    CHECK(inner->Top() + inner->Height() == group->ClientHeight() - 2);
+}
