@@ -9,3 +9,43 @@ function(orvanta_unit_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
 endfunction()
+
+# orvanta_mock_test(NAME SOURCES... LIBS... RUNS test_name "[--tls] [--trust-ca]" "doctest args" ...)
+# ("-" for no options or no arguments):
+# a doctest executable that talks to the mock platform; each run starts its own mock
+# (tests/platform/with_mock_platform.py) with the options given and runs the executable under Wine
+# with the doctest arguments given. A run that needs root to trust the test CA is skipped without it.
+function(orvanta_mock_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RUNS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE doctest_main mock_platform_client ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(NOT ORVANTA_RUNS_TESTS)
+    return()
+  endif()
+  list(LENGTH T_RUNS count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 3)
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET T_RUNS ${i} test_name)
+    list(GET T_RUNS ${j} mock_options)
+    list(GET T_RUNS ${k} test_args)
+    if(mock_options STREQUAL "-")
+      set(mock_options "")
+    endif()
+    if(test_args STREQUAL "-")
+      set(test_args "")
+    endif()
+    separate_arguments(mock_options UNIX_COMMAND "${mock_options}")
+    separate_arguments(test_args UNIX_COMMAND "${test_args}")
+    add_test(NAME ${test_name}
+      COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/platform/with_mock_platform.py ${mock_options} --timeout 240
+              -- ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}> ${test_args})
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    if(mock_options MATCHES "--trust-ca")
+      # update-ca-certificates must not run for two tests at once.
+      set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK system_trust_store)
+    endif()
+  endforeach()
+endfunction()
