@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <windows.h>
 
+namespace vcl {
+class TEdit;
+}
+
 // `s` in the system's ANSI code page, in one string shared by both functions: each call
 // overwrites the previous result. "" for an empty or null text.
 const char* char_from_string(vcl::UnicodeString const& s);
@@ -24,6 +28,12 @@ bool shell_execute_open(vcl::UnicodeString const& path, HWND owner);
 bool is_ctrl_pressed();
 bool is_shift_pressed();
 bool is_alt_pressed();
+// Sends a message (the mouse wheel's, as the application's message hook received it) with its
+// parameters to the control of ours under the mouse cursor, a disabled one included, windowless
+// controls too; `handled` is set when there was one (and left alone otherwise).
+void pass_mouse_wheel_message_to_control(tagMSG const& msg, bool& handled);
+// Empties the edit without firing its OnChange (which is back in place afterwards).
+void clear_edit_without_on_change(vcl::TEdit* edit);
 // An open-file dialog with the single filter "Plik EXT" (*.ext); the chosen file, or "" when
 // cancelled.
 vcl::UnicodeString get_open_file_name(vcl::UnicodeString const& ext);

@@ -4,7 +4,9 @@
 #include <doctest/doctest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -65,6 +67,25 @@ TEST_CASE("defaults and keys of the table")
     CHECK(with_key == 85);
     CHECK(std::wstring(GetLocalizationText(TextId(54))).empty());
     CHECK(std::wstring(GetLocalizationText(TextId(200))).empty());
+}
+
+TEST_CASE("every key is one of the groups' and names one row only")
+{
+    const std::set<std::string> groups = {"common", "grid", "editor", "warning", "progress", "download", "print",
+                                          "combo", "check", "error", "day", "schedule", "month", "number", "open"};
+    std::set<std::string> keys;
+    for (int id = 0; id < text_id_count; ++id) {
+        const std::string key = GetLocalizationKey(TextId(id));
+        if (key.empty())
+            continue;
+        CAPTURE(key);
+        const size_t dot = key.find('.');
+        REQUIRE(dot != std::string::npos);
+        CHECK(groups.count(key.substr(0, dot)) == 1);
+        CHECK(key.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", dot + 1) == std::string::npos);
+        CHECK(keys.insert(key).second);
+        CHECK(std::wcslen(GetLocalizationText(TextId(id))) > 0);
+    }
 }
 
 TEST_CASE("with a translator every text is asked of it by key, null answers included")

@@ -1,6 +1,7 @@
 // vx_util, the command-line splitter, the constants and the contract checks answered in-process.
 #include "strfunct.h"
 #include "ui_robot.h"
+#include "vcl/Classes.h"
 #include "vx_consts.h"
 #include "vx_error.h"
 #include "vx_prog_args.h"
@@ -116,6 +117,52 @@ TEST_CASE("remove_multiple_spaces within a range")
     CHECK(tail == L"x ");
 }
 
+TEST_CASE("a search text splits at blanks, a quoted part whole")
+{
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> parts;
+    };
+    const Case cases[] = {
+        {L"ala ma kota", {L"ala", L"ma", L"kota"}},
+        {L"ala \"ma kota\" psa", {L"ala", L"ma kota", L"psa"}},
+        {L"\"\x017C\x00F3\x0142w, t\x0105\"", {L"\x017C\x00F3\x0142w, t\x0105"}},
+        {L"a\tb,c", {L"a\tb,c"}}, // only the blank separates
+        {L"", {}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.text, c.text + wcslen(c.text)));
+        vcl::TStringList* parts = cut_search_mask(c.text);
+        REQUIRE(parts != nullptr);
+        std::vector<std::wstring> got;
+        for (int i = 0; i < parts->Count(); ++i)
+            got.push_back(parts->Strings(i).str());
+        parts->Free();
+        CHECK(got == c.parts);
+    }
+}
+
+TEST_CASE("the shell opens a file with its program")
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring script = std::wstring(folder) + L"vx_shell_open_test.bat";
+    const std::wstring marker = std::wstring(folder) + L"vx_shell_open_test.txt";
+    DeleteFileW(marker.c_str());
+    std::ofstream(script.c_str()) << "@echo opened> \"%~dp0vx_shell_open_test.txt\"\r\n";
+    REQUIRE(shell_execute_open(script, nullptr));
+    bool opened = false;
+    for (int i = 0; i < 300 && !opened; ++i) {
+        opened = GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!opened)
+            Sleep(100);
+    }
+    CHECK(opened);
+    Sleep(200);
+    DeleteFileW(marker.c_str());
+    DeleteFileW(script.c_str());
+}
+
 TEST_CASE("Windows error texts")
 {
     const UnicodeString text = get_windows_error_message(ERROR_FILE_NOT_FOUND, false);
@@ -189,6 +236,16 @@ TEST_CASE("contract breaches are reported and leave the text alone when the user
         CHECK(seen.text.find(std::wstring(L"Assertion failed: ") + c.expression + L"\n") != std::wstring::npos);
         CHECK(std::string(text) == "abc");
     }
+}
+
+TEST_CASE("an assertion with a comment shows it on a line of its own")
+{
+    ui_robot::DialogRobot robot(this_thread(), answer(IDCANCEL));
+    vx_assertfail_comments("size>0", "vx_buff.cpp", 120, "bufor pusty");
+    const auto& seen = robot.result();
+    INFO(seen.describe());
+    CHECK(seen.caption == L"Error Exit");
+    CHECK(seen.text == L"\nAssertion failed: size>0\nfile vx_buff.cpp, line 120\nbufor pusty\n");
 }
 
 TEST_CASE("the fatal box: caption, text, icon, OK and Cancel")

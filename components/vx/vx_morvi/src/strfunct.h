@@ -8,6 +8,10 @@
 
 #include "vcl/System.h"
 
+namespace vcl {
+class TStringList;
+}
+
 #include <cstddef>
 #include <cstdint>
 
@@ -235,3 +239,6 @@ int roman2arabic(const char* s);
 // Within the 1-based positions `start` to `end` (-1: the length), where blanks U+0020 stand
 // together only the first stays.
 void remove_multiple_spaces(vcl::UnicodeString& s, int start, int end);
+// The parts of a search text: split at every blank, a part in double quotes kept whole (without
+// its quotes). A new list that the caller frees.
+vcl::TStringList* cut_search_mask(vcl::UnicodeString const& text);

@@ -1,6 +1,8 @@
 // Helpers on the run time's string class.
 #include "strfunct.h"
 
+#include "vcl/Classes.h"
+
 void remove_multiple_spaces(vcl::UnicodeString& s, int start, int end)
 {
     if (end == -1 || end > s.Length())
@@ -18,4 +20,18 @@ void remove_multiple_spaces(vcl::UnicodeString& s, int start, int end)
             end -= blanks;
         }
     }
+}
+
+vcl::TStringList* cut_search_mask(vcl::UnicodeString const& text)
+{
+    vcl::TStringList* parts = vcl::New<vcl::TStringList>();
+    try {
+        parts->SetDelimiter(L' ');
+        parts->SetStrictDelimiter(true);
+        parts->SetDelimitedText(text);
+    } catch (...) {
+        parts->Free();
+        throw;
+    }
+    return parts;
 }
