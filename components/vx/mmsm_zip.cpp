@@ -2,6 +2,7 @@
 // (compress2, level 1) whose first four bytes are XOR-ed with mmsm_zip_xor.
 #include "mmsm.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -84,6 +85,11 @@ bool mmsm_unzip(int h)
                 return false;
             }
             const unsigned produced = window - stream.avail_out;
+            // The inflated size is unknown beforehand: double the block instead of adding the
+            // write rule's 1 MiB each time, which would copy a large body over and over.
+            const VX_FH_str* f = mmsm_get_fh(h);
+            if (f->size + produced > f->capacity)
+                mmsm_realoc(h, std::max<std::uint64_t>(2 * f->capacity, f->size + produced));
             if (produced)
                 mmsm_write(h, out.data(), produced);
             if (status == Z_BUF_ERROR && produced == 0)
