@@ -5,7 +5,12 @@ namespace vcl {
 
 // ---- TCustomCheckBox ----------------------------------------------------------------------------
 
-TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 97, 17); }
+// Check boxes and radio buttons sit on their parent's face: they take its colour.
+TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner)
+{
+    SetBounds(0, 0, 97, 17);
+    SetParentColor(true);
+}
 
 void TCustomCheckBox::CreateParams(TCreateParams& params)
 {
@@ -60,7 +65,11 @@ void TCustomCheckBox::WndProc(TMessage& message)
 
 // ---- TRadioButton -------------------------------------------------------------------------------
 
-TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 113, 17); }
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner)
+{
+    SetBounds(0, 0, 113, 17);
+    SetParentColor(true);
+}
 
 void TRadioButton::CreateParams(TCreateParams& params)
 {

@@ -11,15 +11,16 @@ constexpr int message_text_id = 0xFFFF;
 constexpr int message_icon_id = 1088;
 constexpr auto poll_interval = std::chrono::milliseconds(20);
 
-bool is_dialog(HWND window)
+std::wstring class_of(HWND window)
 {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    return wcscmp(name, L"#32770") == 0;
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
 }
 
 struct Search {
     const Target* target;
+    const std::wstring* window_class;
     std::vector<HWND>* found;
 };
 
@@ -32,15 +33,15 @@ BOOL CALLBACK collect(HWND window, LPARAM param)
         if (process != search->target->process_id)
             return TRUE;
     }
-    if (is_dialog(window))
+    if (search->window_class->empty() || class_of(window) == *search->window_class)
         search->found->push_back(window);
     return TRUE;
 }
 
-std::vector<HWND> dialogs_of(const Target& target)
+std::vector<HWND> dialogs_of(const Target& target, const std::wstring& window_class)
 {
     std::vector<HWND> found;
-    Search search{&target, &found};
+    Search search{&target, &window_class, &found};
     if (target.thread_id)
         EnumThreadWindows(target.thread_id, collect, reinterpret_cast<LPARAM>(&search));
     else
@@ -84,7 +85,59 @@ Icon icon_of(HWND dialog)
     return Icon::other;
 }
 
-std::string to_utf8(const std::wstring& text)
+// What a control says it is (WM_GETDLGCODE), as the dialog manager asks it: this also knows a
+// control that took a system class over under a name of its own (a VCL "TButton").
+LRESULT dialog_code(HWND window)
+{
+    DWORD_PTR code = 0;
+    if (!SendMessageTimeoutW(window, WM_GETDLGCODE, 0, 0, SMTO_ABORTIFHUNG, 1000, &code))
+        return 0;
+    return LRESULT(code);
+}
+
+bool is_system_class(const ControlSeen& control, const wchar_t* name)
+{
+    return _wcsicmp(control.class_name.c_str(), name) == 0;
+}
+
+bool is_button(const ControlSeen& control, HWND window)
+{
+    const bool button = is_system_class(control, L"Button") ||
+                        (dialog_code(window) & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON));
+    if (!button)
+        return false;
+    return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX;
+}
+
+bool is_edit(const ControlSeen& control)
+{
+    return is_system_class(control, L"Edit") || (dialog_code(control.window) & DLGC_HASSETSEL);
+}
+
+bool is_static(const ControlSeen& control)
+{
+    return is_system_class(control, L"Static") || (dialog_code(control.window) & DLGC_STATIC);
+}
+
+std::wstring without_accelerators(const std::wstring& text)
+{
+    std::wstring result;
+    for (wchar_t c : text)
+        if (c != L'&')
+            result += c;
+    return result;
+}
+
+BOOL CALLBACK collect_child(HWND window, LPARAM param)
+{
+    auto* list = reinterpret_cast<std::vector<ControlSeen>*>(param);
+    list->push_back({window, GetDlgCtrlID(window), class_of(window), window_text(window)});
+    return TRUE;
+}
+
+} // namespace
+
+std::string utf8(const std::wstring& text)
 {
     if (text.empty())
         return {};
@@ -94,7 +147,61 @@ std::string to_utf8(const std::wstring& text)
     return result;
 }
 
-} // namespace
+std::vector<ControlSeen> child_controls(HWND window)
+{
+    std::vector<ControlSeen> list;
+    EnumChildWindows(window, collect_child, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+HWND find_item(HWND window, int id)
+{
+    if (HWND direct = GetDlgItem(window, id))
+        return direct;
+    for (const ControlSeen& control : child_controls(window))
+        if (control.id == id)
+            return control.window;
+    return nullptr;
+}
+
+HWND find_button(HWND window, const std::wstring& caption)
+{
+    const std::wstring wanted = without_accelerators(caption);
+    for (const ControlSeen& control : child_controls(window))
+        if (is_button(control, control.window) && _wcsicmp(without_accelerators(control.text).c_str(), wanted.c_str()) == 0)
+            return control.window;
+    return nullptr;
+}
+
+bool press_button(HWND button)
+{
+    if (!button)
+        return false;
+    return PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button)) != FALSE;
+}
+
+bool press_button(HWND window, int id)
+{
+    // A message box's buttons are its direct children; a dialog's own button comes before a
+    // template's control with the same id.
+    HWND button = GetDlgItem(window, id);
+    if (!button)
+        button = find_item(window, id);
+    if (!button) {
+        // A box without that button still takes the command (IDCANCEL closes most of them).
+        return PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0) != FALSE;
+    }
+    return press_button(button);
+}
+
+bool press_button(HWND window, const std::wstring& caption) { return press_button(find_button(window, caption)); }
+
+void type_text(HWND edit, const std::wstring& text)
+{
+    for (wchar_t c : text)
+        PostMessageW(edit, WM_CHAR, WPARAM(c), 1);
+}
 
 const char* icon_name(Icon icon)
 {
@@ -114,7 +221,19 @@ std::string DialogSeen::describe() const
 {
     if (!found)
         return "no dialog appeared";
-    return "dialog \"" + to_utf8(caption) + "\": \"" + to_utf8(text) + "\", icon " + icon_name(icon);
+    std::string result = "window \"" + utf8(caption) + "\" (class " + utf8(window_class) + "): \"" + utf8(text) + "\", icon " +
+                         icon_name(icon);
+    for (const std::wstring& s : statics)
+        result += "\n  text \"" + utf8(s) + "\"";
+    for (const ControlSeen& b : buttons)
+        result += "\n  button " + std::to_string(b.id) + " \"" + utf8(b.text) + "\"";
+    for (const ControlSeen& e : edits)
+        result += "\n  edit " + std::to_string(e.id) + " \"" + utf8(e.text) + "\"";
+    if (unexpected)
+        result += "\n  (not the window the test expected: closed)";
+    if (press_failed)
+        result += "\n  (the button to press was not there: closed)";
+    return result;
 }
 
 std::wstring item_text(HWND dialog, int id)
@@ -126,7 +245,7 @@ std::wstring item_text(HWND dialog, int id)
 void set_item_text(HWND dialog, int id, const std::wstring& text) { SetDlgItemTextW(dialog, id, text.c_str()); }
 
 DialogRobot::DialogRobot(Target target, Options options)
-    : target_(target), options_(std::move(options)), existing_(dialogs_of(target_))
+    : target_(target), options_(std::move(options)), existing_(dialogs_of(target_, options_.window_class))
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -149,7 +268,7 @@ void DialogRobot::run()
     const auto deadline = std::chrono::steady_clock::now() + options_.timeout;
     HWND dialog = nullptr;
     while (!dialog && std::chrono::steady_clock::now() < deadline) {
-        for (HWND candidate : dialogs_of(target_)) {
+        for (HWND candidate : dialogs_of(target_, options_.window_class)) {
             const bool is_new = std::find(existing_.begin(), existing_.end(), candidate) == existing_.end();
             if (is_new && IsWindowVisible(candidate)) {
                 dialog = candidate;
@@ -163,14 +282,39 @@ void DialogRobot::run()
         return;
     seen_.found = true;
     seen_.window = dialog;
+    // A dialog fills its controls while it starts: let it settle before reading it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    seen_.window_class = class_of(dialog);
     seen_.caption = window_text(dialog);
     seen_.text = item_text(dialog, message_text_id);
     seen_.icon = icon_of(dialog);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const ControlSeen& control : child_controls(dialog)) {
+        if (!IsWindowVisible(control.window))
+            continue;
+        if (is_button(control, control.window))
+            seen_.buttons.push_back(control);
+        else if (is_edit(control))
+            seen_.edits.push_back(control);
+        else if (is_static(control) && !control.text.empty())
+            seen_.statics.push_back(control.text);
+    }
+    if (!options_.screenshot_path.empty() && save_screenshot(dialog, options_.screenshot_path))
+        seen_.screenshot = options_.screenshot_path;
+    if (options_.expect && !options_.expect(seen_)) {
+        seen_.unexpected = true;
+        press_button(dialog, IDCANCEL);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        return;
+    }
     if (options_.before_press)
         options_.before_press(dialog);
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(options_.button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, options_.button)));
+    const bool pressed = options_.press_caption.empty() ? press_button(dialog, options_.button)
+                                                        : press_button(dialog, options_.press_caption);
+    if (!pressed) {
+        seen_.press_failed = true;
+        press_button(dialog, IDCANCEL);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    }
 }
 
 } // namespace ui_robot
