@@ -32,6 +32,9 @@ TEST_CASE("hash family against the formula")
         CHECK(calc_hash(c.w1250) == c.calc_hash);
         CHECK(calc_hash(c.wide) == c.wide_calc_hash);
         CHECK(calc_add_hash(empty_hash, c.w1250) == c.add_hash);
+        CHECK(calc_ihash(c.w1250) == c.calc_ihash);
+        CHECK(calc_ihash(c.wide) == c.wide_calc_ihash);
+        CHECK(calc_add_ihash(empty_hash, c.w1250) == c.add_ihash);
         CHECK(calc_hash64(c.w1250) == c.hash64);
         CHECK(calc_add_hash64(0x811c9dc5u, c.w1250) == c.hash64);
         CHECK(calc_hash64_lower(c.w1250) == c.hash64_lower);

@@ -8,6 +8,7 @@
 #include "vx_util.h"
 
 #include <doctest/doctest.h>
+#include <shlobj.h>
 
 #include <climits>
 #include <cstdarg>
@@ -181,8 +182,8 @@ TEST_CASE("the process: privileges, bitness, memory, keyboard")
     CHECK_FALSE(is_wow_64());
 #endif
     CHECK(is_wow_64() == is_wow_64());
-    const bool admin = is_admin();
-    CHECK(admin == is_admin());
+    // The shell's own test of the same group membership must agree.
+    CHECK(is_admin() == (IsUserAnAdmin() != FALSE));
     const size_t before = get_total_memory_usage();
     void* volatile block = std::malloc(3 << 20);
     const size_t during = get_total_memory_usage();
