@@ -308,6 +308,8 @@ void DialogRobot::run()
     }
     if (options_.before_press)
         options_.before_press(dialog);
+    if (!options_.press)
+        return;
     const bool pressed = options_.press_caption.empty() ? press_button(dialog, options_.button)
                                                         : press_button(dialog, options_.press_caption);
     if (!pressed) {

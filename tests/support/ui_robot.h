@@ -80,6 +80,8 @@ struct Options {
     std::function<bool(const DialogSeen&)> expect;
     // A picture of the window is saved here (PNG) before anything is pressed.
     std::wstring screenshot_path;
+    // False: the robot presses nothing (before_press answers the window, with keys say).
+    bool press = true;
 };
 
 // Starts watching at construction: dialogs that already exist then are not "new".

@@ -1,0 +1,114 @@
+#include "ui_robot.h"
+
+#include "vcl/Menus.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+using namespace vcl;
+
+namespace {
+
+TMenuItem* item(TComponent* owner, const wchar_t* caption, std::string* log = nullptr)
+{
+    auto* result = New<TMenuItem>(owner);
+    result->SetCaption(caption);
+    if (log)
+        result->OnClick = [log, caption](TObject*) { *log += std::string(caption, caption + wcslen(caption)) + ";"; };
+    return result;
+}
+
+// The robot answers the shown menu (class "#32768") with keys, as the user would.
+ui_robot::Options keys(std::vector<WPARAM> sequence)
+{
+    ui_robot::Options options;
+    options.window_class = L"#32768";
+    options.press = false;
+    options.before_press = [sequence](HWND menu) {
+        for (WPARAM key : sequence) {
+            PostMessageW(menu, WM_KEYDOWN, key, 1);
+            PostMessageW(menu, WM_KEYUP, key, LPARAM(0xC0000001));
+        }
+    };
+    return options;
+}
+
+} // namespace
+
+TEST_CASE("a pop-up menu shows its visible items and clicks the chosen one after closing")
+{
+    auto* menu = New<TPopupMenu>(nullptr);
+    std::string log;
+    menu->Items()->Add(item(menu, L"Open", &log));
+    auto* hidden = item(menu, L"Hidden", &log);
+    hidden->SetVisible(false);
+    menu->Items()->Add(hidden);
+    menu->Items()->Add(item(menu, L"-"));
+    auto* disabled = item(menu, L"Disabled", &log);
+    disabled->SetEnabled(false);
+    menu->Items()->Add(disabled);
+    menu->Items()->Add(item(menu, L"Save", &log));
+    bool popped = false;
+    menu->OnPopup = [&](TObject*) { popped = true; };
+
+    SUBCASE("the keyboard passes over the hidden item and the line; Enter on a disabled item clicks nothing")
+    {
+        ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()),
+                                    keys({VK_DOWN, VK_DOWN, VK_RETURN}));
+        menu->Popup(100, 100);
+        REQUIRE(robot.result().found);
+        CHECK(log.empty());
+    }
+    SUBCASE("Down to the last item and Enter clicks it")
+    {
+        ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()),
+                                    keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
+        menu->Popup(100, 100);
+        REQUIRE_MESSAGE(robot.result().found, robot.result().describe());
+        CHECK(popped);
+        CHECK(log == "Save;");
+    }
+    SUBCASE("Esc closes the menu without a click")
+    {
+        ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()), keys({VK_ESCAPE}));
+        menu->Popup(100, 100);
+        REQUIRE(robot.result().found);
+        CHECK(log.empty());
+    }
+    menu->Free();
+}
+
+TEST_CASE("menu items form a tree that frees its items once")
+{
+    auto* root = New<TMenuItem>(nullptr);
+    auto* sub = item(nullptr, L"&Sub");
+    root->Add(sub);
+    auto* leaf = item(root, L"Leaf"); // owned by the root, parented by the submenu
+    sub->Add(leaf);
+    CHECK(root->Find(L"sub") == sub);
+    CHECK(sub->Parent() == root);
+    CHECK(leaf->MenuIndex() == 0);
+    CHECK_THROWS_AS(root->Add(leaf), EInvalidOperation); // already in a menu
+    CHECK_THROWS_AS(root->Items(5), EListError);
+
+    SUBCASE("radio items of one group exclude each other")
+    {
+        auto* a = item(nullptr, L"A");
+        auto* b = item(nullptr, L"B");
+        for (TMenuItem* i : {a, b}) {
+            i->SetRadioItem(true);
+            i->SetGroupIndex(1);
+            root->Add(i);
+        }
+        a->SetChecked(true);
+        b->SetChecked(true);
+        CHECK_FALSE(a->Checked());
+    }
+    SUBCASE("freeing an item takes it out of its parent")
+    {
+        leaf->Free();
+        CHECK(sub->Count() == 0);
+    }
+    root->Free(); // the submenu and the leaf go with it
+}
