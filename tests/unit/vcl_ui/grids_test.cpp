@@ -1,3 +1,4 @@
+#include "ui_robot.h"
 #include "ui_test_support.h"
 
 #include "vcl/Grids.h"
@@ -411,14 +412,6 @@ TEST_CASE("default drawing: fixed, selected and plain cells, text clipped to its
     CHECK(textPixels(f.grid->CellRect(1, 3)) > 0);
     CHECK(textPixels(f.grid->CellRect(1, 2)) == 0); // the long text stops at its own cell
     CHECK(textPixels(TRect(f.grid->CellRect(0, 2).Right, 50, 400, 75)) == 0);
-
-    // For a person to look at, beside the test executable (a picture that cannot be written is
-    // no fault of the grid's).
-    try {
-        bitmap.SaveToFile(L"grids_string_grid.bmp");
-    } catch (const std::exception& error) {
-        MESSAGE("the picture was not saved: " << error.what());
-    }
 }
 
 TEST_CASE("the in-place editor edits the current cell and writes its text back")
@@ -528,4 +521,46 @@ TEST_CASE("the mouse sizes columns on the header and moves rows by the fixed col
         CHECK(moved.size() == 1);
         CHECK(f.grid->Cells(1, 1) == L"row 1");
     }
+}
+
+TEST_CASE("a form with a row-selecting string grid is saved as a picture")
+{
+    TForm* form = New<TForm>(nullptr);
+    form->SetCaption(L"Projects");
+    form->SetBounds(60, 60, 460, 220);
+    TStringGrid* grid = New<TStringGrid>(form);
+    grid->SetParent(form);
+    grid->SetAlign(alClient);
+    grid->SetColCount(4);
+    grid->SetFixedCols(0);
+    grid->SetRowCount(5);
+    grid->SetDefaultRowHeight(20);
+    TGridOptions options = grid->Options();
+    grid->SetOptions(options << goRowSelect << goColSizing);
+    const wchar_t* const texts[5][4] = {{L"Id", L"Name", L"Description", L"Owner"},
+                                        {L"7", L"Bridge", L"Deck and piers", L"Anna Nowak"},
+                                        {L"12", L"School", L"", L""},
+                                        {L"31", L"Depot", L"Hidden from view", L"Jan Kowal"},
+                                        {L"44", L"Tower", L"Steel frame", L"Ewa Lis"}};
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 4; ++col)
+            grid->SetCells(col, row, texts[row][col]);
+    grid->SetColWidths(0, 40);
+    grid->SetRowHeights(3, -1);
+    grid->SetRow(2);
+    form->Show();
+    grid->SetFocus();
+    ui_test::pump_for(300);
+
+    // Beside the test program, under "screenshots", for a person to look at.
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path = exe;
+    path.resize(path.find_last_of(L'\\') + 1);
+    path += L"screenshots";
+    CreateDirectoryW(path.c_str(), nullptr);
+    path += L"\\string_grid.png";
+    CHECK(ui_robot::save_screenshot(form->Handle(), path));
+    MESSAGE("string grid form saved as " << ui_robot::utf8(path));
+    form->Free();
 }
