@@ -1,5 +1,7 @@
 #include "plugin.h"
 
+#include "platform_client/orvanta_api.h"
+
 namespace {
 
 // The plug-in's registration with the platform (OAuth client credentials).
@@ -10,7 +12,7 @@ constexpr const wchar_t* orvantaClientSecret = L"B82E4D17-95CA-4F03-8E6B-2D7A19C
 
 Plugin::Plugin(HMODULE moduleHandle) : PluginBase(moduleHandle, L"orvanta.dll") {}
 
-Plugin::~Plugin() = default;
+Plugin::~Plugin() { delete api; }
 
 int Plugin::get_api_version_minor() { return 50; }
 
@@ -29,6 +31,9 @@ void Plugin::on_plugin_load(viewer::Handle hostHandle, bool flag, HWND mainWindo
     this->mainWindow = mainWindow;
     clientId = orvantaClientId;
     clientSecret = orvantaClientSecret;
+    auto* client = new OrvApi::OrvantaApi(clientId, clientSecret, hostHandle);
+    delete api;
+    api = client;
     PluginBase::on_plugin_load(hostHandle, flag, mainWindow);
 }
 

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace OrvApi {
+class OrvantaApi;
+}
+
 class Plugin : public PluginBase {
 public:
     explicit Plugin(HMODULE moduleHandle);
@@ -19,6 +23,7 @@ public:
     void on_button_click(int buttonId) override;
     void on_model_load() override;
 
+    OrvApi::OrvantaApi* api = nullptr; // the platform client, owned; created by the load step
     int buttonLogin = 0;
     int buttonSelectCurrentProject = 0;
     int buttonSelectIfcFile = 0;

@@ -1,0 +1,67 @@
+// The plug-in's client of the platform's REST interface (JSON over HTTPS). Every operation runs
+// on the host's user-interface thread and blocks until its reply has been handled.
+//
+// Shared request rules: an address is baseUrl, the operation's path and its parameters as they
+// are (nothing is percent-encoded); a JSON body is compact, members in the order added, encoded
+// in the system's ANSI code page. The one request object keeps every custom header that an
+// operation sets ("Accept", "Content-Type", "Authorization") for every later request until an
+// operation sets it again. Every reply goes through CheckReply (reply_check.h). Exceptions of the
+// HTTP and JSON layers are caught inside every operation but ObtainSessionToken and become
+// results with the operation's message prefix.
+#pragma once
+
+#include "platform_client/api_result.h"
+#include "platform_client/platform_records.h"
+
+#include "vcl/NetHttp.h"
+#include "vcl/System.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OrvApi {
+
+class OrvantaApi {
+public:
+    // Keeps the credentials and the host handle, fixes baseUrl, creates the HTTP components with
+    // "Accept" and "Content-Type" "application/json", and traces the configuration ("Config").
+    OrvantaApi(const UnicodeString& clientId, const UnicodeString& clientSecret, void* hostHandle);
+    ~OrvantaApi();
+    OrvantaApi(const OrvantaApi&) = delete;
+    OrvantaApi& operator=(const OrvantaApi&) = delete;
+
+    // ---- browser login, session and user data -------------------------------------------------
+    // First login step (POST /LOGIN): stores authorizationUrl, securityId and sessionTemp.
+    ApiResult RequestTemporaryToken();
+    // The first step, then the authorisation page in the user's browser (only an http or https
+    // address is handed to the shell), then a wait of 2 s. Returns the first step's result.
+    ApiResult ShowAuthorizationWebsite();
+    // Second login step (GET /LOGIN/<sessionTemp>): stores sessionId. An exception of the HTTP
+    // layer (no network, a refused connection) or one raised while an error reply is read leaves
+    // this operation: its caller must catch it.
+    ApiResult ObtainSessionToken();
+    // Forgets the session, the user, the project list and the current project; sends nothing.
+    void Logout();
+    // GET /SESSION: fills userData.
+    ApiResult ObtainUserData();
+    // userData, fetched first while its id is 0 or less; null after an error box.
+    UserData* GetUserData();
+
+    UnicodeString clientId;
+    UnicodeString clientSecret;
+    UnicodeString baseUrl;
+    UnicodeString sessionId; // logged in exactly while not empty
+    UnicodeString authorizationUrl;
+    UnicodeString securityId;
+    UnicodeString sessionTemp;
+    UserData userData;
+    vcl::TNetHTTPClient* httpClient;
+    vcl::TNetHTTPRequest* httpRequest;
+    std::int32_t currentProjectId = 0; // 0 = none
+    UnicodeString currentProjectName;
+    std::vector<Project> projects;
+    void* hostHandle;
+    FileInfo selectedFile;
+};
+
+} // namespace OrvApi
