@@ -145,6 +145,22 @@ TEST_CASE("a row-selecting string grid asks OnSelectCell before each move and ob
         f.click(100, 2 * 25 + 10);
         CHECK(f.grid->Row() == 4);
     }
+    SUBCASE("a double click: the first click selects, the second is OnDblClick alone")
+    {
+        int doubleClicks = 0, rowAtDoubleClick = -1;
+        f.grid->OnDblClick = [&](TObject*) {
+            ++doubleClicks;
+            rowAtDoubleClick = f.grid->Row();
+        };
+        const LPARAM point = MAKELPARAM(100, 3 * 25 + 10);
+        f.grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, point);
+        f.grid->Perform(WM_LBUTTONUP, 0, point);
+        f.grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        f.grid->Perform(WM_LBUTTONUP, 0, point);
+        CHECK(doubleClicks == 1);
+        CHECK(rowAtDoubleClick == 3);
+        CHECK(calls.size() == 1);
+    }
 }
 
 TEST_CASE("hidden rows and columns take no room: never painted, never hit")
