@@ -1,3 +1,8 @@
+# Wine keeps one foreground window and one keyboard focus for all the programs of a display: a
+# window or box that one test program shows can take the focus that another test is checking.
+# The test programs therefore take turns on the desktop; the Python tests still run beside them.
+set(ORVANTA_DESKTOP_LOCK desktop)
+
 # orvanta_unit_test(NAME SOURCES... LIBS ...): a doctest executable run by ctest under Wine.
 # The 32-bit build compiles and links test executables but cannot run them on these machines.
 function(orvanta_unit_test name)
@@ -7,6 +12,7 @@ function(orvanta_unit_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ORVANTA_RUNS_TESTS)
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${ORVANTA_DESKTOP_LOCK})
   endif()
 endfunction()
 
@@ -42,10 +48,11 @@ function(orvanta_mock_test name)
     add_test(NAME ${test_name}
       COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/platform/with_mock_platform.py ${mock_options} --timeout 240
               -- ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}> ${test_args})
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    set(locks ${ORVANTA_DESKTOP_LOCK})
     if(mock_options MATCHES "--trust-ca")
       # update-ca-certificates must not run for two tests at once.
-      set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK system_trust_store)
+      list(APPEND locks system_trust_store)
     endif()
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK "${locks}")
   endforeach()
 endfunction()
