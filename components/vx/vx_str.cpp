@@ -128,7 +128,7 @@ void VxStr::set(const char* s)
     replace(s, int(std::strlen(s)));
 }
 
-void VxStr::set(vcl::AnsiString const& s) { replace(s.c_str(), s.Length()); }
+void VxStr::set(vcl::AnsiString const& s) { set(s.c_str()); }
 
 VxStr& VxStr::operator=(VxStr const& other)
 {
@@ -143,8 +143,7 @@ VxStr& VxStr::operator=(VxStr const& other)
 
 VxStr& VxStr::operator=(const wchar_t* s)
 {
-    const std::string ansi = wide_to_ansi(s);
-    replace(ansi.data(), int(ansi.size()));
+    set(wide_to_ansi(s).c_str());
     return *this;
 }
 

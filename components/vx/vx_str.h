@@ -7,6 +7,11 @@
 
 #include "vcl/System.h"
 
+namespace vcl {
+class TCustomEdit;
+class TMemo;
+} // namespace vcl
+
 class VxStr {
 public:
     char* text = nullptr;
@@ -26,6 +31,9 @@ public:
     void as_double(double x) { set(x); }
     void as_int(int n);                       // "%d"
     void sprintf(const char* fmt, ...);
+    // The control's text (a memo's lines as one text) in the ANSI code page.
+    void set(vcl::TCustomEdit* edit);
+    void set(vcl::TMemo* memo);
     // UTF-8 through UTF-16 to the ANSI code page; with `br` each line feed becomes "<br>". Text
     // that cannot be converted leaves the string unchanged.
     void set_utf8(const char* utf8, bool br);

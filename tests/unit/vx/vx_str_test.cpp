@@ -2,6 +2,8 @@
 // comparisons with and without a block.
 #include "vx_str.h"
 
+#include "vcl/StdCtrls.h"
+
 #include <doctest/doctest.h>
 
 #include <cstring>
@@ -189,4 +191,21 @@ TEST_CASE("VxStr: comparisons with and without a block")
     CHECK(s.compare("plik.xmm") < 0);
     vcl::UnicodeString wide = L"PLIK.XML";
     CHECK(s.compare_i(wide) == 0);
+}
+
+TEST_CASE("VxStr: the text of an edit and of a memo")
+{
+    vcl::TEdit* edit = vcl::New<vcl::TEdit>(nullptr);
+    edit->SetText(L"G\u00F3ra");
+    VxStr s;
+    s.set(static_cast<vcl::TCustomEdit*>(edit));
+    CHECK(std::string(s.text) == "G\xF3ra");
+    vcl::Free(edit);
+
+    vcl::TMemo* memo = vcl::New<vcl::TMemo>(nullptr);
+    memo->Lines()->Add(L"one");
+    memo->Lines()->Add(L"two");
+    s.set(memo);
+    CHECK(std::string(s.text) == "one\r\ntwo\r\n");
+    vcl::Free(memo);
 }
