@@ -336,8 +336,7 @@ TEST_CASE("mmsm compressed: save, reopen, refusals, nothing lost on a failed sav
     h.ex_size = 3;
     int f = mmsm_create_vx_file(p.c_str(), MMSM_COMPRESSED, &h, 1, 5);
     REQUIRE(f >= 0);
-    // Never written since the header: nothing to save yet is not the case here (the header is
-    // a write); after a save nothing is dirty and a second save does nothing.
+    // After a save nothing is dirty and a second save does nothing.
     mmsm_write(f, "EXT", 3);
     std::string body;
     for (int i = 0; i < 200000; ++i)
@@ -355,6 +354,12 @@ TEST_CASE("mmsm compressed: save, reopen, refusals, nothing lost on a failed sav
     CHECK(mmsm_filelength(f) == 296 + 200000);
     CHECK(std::string(reinterpret_cast<char*>(mmsm_get_file_buffer(f, 296)), body.size()) == body);
     close_vx_file(f);
+
+    // Never written since opening: a save does nothing at all.
+    f = mmsm_open(p.c_str(), MMSM_COMPRESSED, 0x8000, 384);
+    CHECK(mmsm_save_file(f));
+    CHECK_FALSE(mmsm_was_changed(f));
+    mmsm_close(f);
 
     // A compressed file is no plain in-memory file.
     CHECK(mmsm_open(p.c_str(), MMSM_MEMORY, 0x8000, 384) == -1);
