@@ -4,6 +4,8 @@
 #include "ui_test_support.h"
 
 #include "vcl/Buttons.h"
+#include "vcl/ComCtrlsDateTimePicker.h"
+#include "vcl/ComCtrlsListView.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ExtCtrlsImage.h"
 #include "vcl/Forms.h"
@@ -46,7 +48,7 @@ TEST_CASE("a demonstration form with each control is saved as a picture")
     TForm* form = New<TForm>(nullptr);
     form->SetCaption(L"Controls");
     form->SetBorderStyle(bsDialog);
-    form->SetBounds(40, 40, 560, 400);
+    form->SetBounds(40, 40, 560, 520);
     form->SetColor(clBtnFace);
 
     add<TLabel>(form, form, 12, 12, 100, 17, L"&Name:");
@@ -84,10 +86,24 @@ TEST_CASE("a demonstration form with each control is saved as a picture")
     picture.Canvas()->Brush()->SetColor(clYellow);
     picture.Canvas()->Ellipse(8, 8, 40, 40);
     image->Picture()->SetGraphic(&picture);
-    auto* ok = add<TButton>(form, form, 360, 330, 80, 25, L"OK");
+    add<TPanel>(form, form, 12, 230, 518, 60, L"Panel with a caption");
+    auto* view = add<TListView>(form, form, 12, 300, 300, 140);
+    view->SetViewStyle(vsReport);
+    view->SetRowSelect(true);
+    view->Columns()->Add()->SetCaption(L"List view");
+    view->Columns()->Items(0)->SetWidth(120);
+    view->Columns()->Add()->SetCaption(L"Column");
+    view->Columns()->Items(1)->SetAutoSize(true);
+    for (const wchar_t* caption : {L"Report item 1", L"Report item 2"}) {
+        TListItem* item = view->Items()->Add();
+        item->SetCaption(caption);
+        item->SubItems()->Add(L"sub-item");
+    }
+    auto* picker = add<TDateTimePicker>(form, form, 330, 300, 200, 21);
+    picker->SetDateTime(EncodeDate(2026, 12, 12));
+    auto* ok = add<TButton>(form, form, 360, 450, 80, 25, L"OK");
     ok->SetDefault(true);
-    add<TButton>(form, form, 450, 330, 80, 25, L"Cancel");
-    add<TPanel>(form, form, 12, 230, 518, 80, L"Panel with a caption");
+    add<TButton>(form, form, 450, 450, 80, 25, L"Cancel");
 
     form->Show();
     ui_test::pump_for(300);
