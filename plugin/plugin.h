@@ -9,6 +9,8 @@ namespace OrvApi {
 class OrvantaApi;
 }
 
+struct FileDownloadThreadData;
+
 class Plugin : public PluginBase {
 public:
     explicit Plugin(HMODULE moduleHandle);
@@ -22,6 +24,13 @@ public:
     void on_selection_change() override;
     void on_button_click(int buttonId) override;
     void on_model_load() override;
+
+    // Fills the record's 61 texts, in key order, with the host's texts (empty where it has none).
+    void initializeThreadDataTexts(FileDownloadThreadData* data);
+    // Progress threads of a transfer step; the argument is the record. A listing or download
+    // shows the downloading text, an upload the uploading text. Exit code 0.
+    static DWORD WINAPI ProgressBarThreadProc(LPVOID parameter);
+    static DWORD WINAPI UploadProgressBarThreadProc(LPVOID parameter);
 
     OrvApi::OrvantaApi* api = nullptr; // the platform client, owned; created by the load step
     int buttonLogin = 0;

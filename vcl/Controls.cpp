@@ -642,6 +642,10 @@ HWND TWinControl::Handle()
     if (!handle_) {
         if (parent_)
             parent_->HandleNeeded();
+        // Making the parent's window makes its children's windows too, this one included: a
+        // second window here would leave the first one on the screen, linked to this control.
+        if (handle_)
+            return handle_;
         CreateWnd();
         if (handle_)
             CreateHandle();

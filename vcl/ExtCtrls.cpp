@@ -1,5 +1,9 @@
 #include "vcl/ExtCtrls.h"
 
+#include "vcl/Forms.h"
+
+#include <mutex>
+
 namespace vcl {
 
 namespace {
@@ -115,6 +119,89 @@ void TCustomPanel::WndProc(TMessage& message)
         return;
     }
     TCustomControl::WndProc(message);
+}
+
+// ---- TTimer -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const wchar_t* timerWindowClass = L"TTimerWindow";
+
+HINSTANCE timer_module()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&timer_module), &module);
+    return module;
+}
+
+} // namespace
+
+LRESULT CALLBACK TimerWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == WM_TIMER) {
+        auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        // An exception must not unwind through the system's dispatch.
+        try {
+            if (timer && timer->enabled_ && timer->OnTimer)
+                timer->OnTimer(timer);
+        } catch (const std::exception& error) {
+            HandleWindowException(error);
+        } catch (...) {
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, msg, wparam, lparam);
+}
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { updateTimer(); }
+
+TTimer::~TTimer()
+{
+    if (window_)
+        DestroyWindow(window_); // its timer goes with it
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    updateTimer();
+}
+
+void TTimer::SetInterval(unsigned interval)
+{
+    if (interval == interval_)
+        return;
+    interval_ = interval;
+    updateTimer();
+}
+
+void TTimer::updateTimer()
+{
+    if (window_)
+        KillTimer(window_, 1);
+    if (!enabled_ || interval_ == 0)
+        return;
+    if (!window_) {
+        static std::once_flag registered;
+        std::call_once(registered, [] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = TimerWindowProc;
+            windowClass.hInstance = timer_module();
+            windowClass.lpszClassName = timerWindowClass;
+            // A class of this name may survive from an earlier load of the module.
+            UnregisterClassW(timerWindowClass, windowClass.hInstance);
+            RegisterClassW(&windowClass);
+        });
+        window_ = CreateWindowExW(0, timerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, timer_module(), nullptr);
+        if (!window_)
+            throw EOSError(L"Error creating the window of a timer");
+        SetWindowLongPtrW(window_, GWLP_USERDATA, LONG_PTR(this));
+    }
+    if (!SetTimer(window_, 1, interval_, nullptr))
+        throw EOSError(L"Not enough timers available");
 }
 
 } // namespace vcl

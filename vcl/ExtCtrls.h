@@ -1,4 +1,4 @@
-// Stand-in for the VCL's ExtCtrls unit: panels (more controls of the unit join them here).
+// Stand-in for the VCL's ExtCtrls unit: panels and timers (more controls of the unit join them here).
 #pragma once
 
 #include "vcl/StdCtrls.h"
@@ -43,6 +43,31 @@ private:
 class TPanel : public TCustomPanel {
 public:
     explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}
+};
+
+// A timer: OnTimer runs every Interval milliseconds while Enabled (as in the VCL, a new timer is
+// enabled with an interval of 1000). Its WM_TIMER messages go to a message-only window of the
+// thread that started it, so OnTimer runs on that thread, inside its message loop; the timer
+// belongs to that thread and is freed there.
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* owner);
+    ~TTimer() override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    unsigned Interval() const { return interval_; }
+    void SetInterval(unsigned interval);
+
+    TNotifyEvent OnTimer;
+
+private:
+    friend LRESULT CALLBACK TimerWindowProc(HWND, UINT, WPARAM, LPARAM);
+    void updateTimer();
+
+    bool enabled_ = true;
+    unsigned interval_ = 1000;
+    HWND window_ = nullptr;
 };
 
 } // namespace vcl
