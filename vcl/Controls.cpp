@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 
 #include <algorithm>
 #include <map>
@@ -322,6 +323,13 @@ void TControl::SetCursor(TCursor cursor)
     Perform(CM_CURSORCHANGED);
 }
 
+void TControl::SetPopupMenu(TPopupMenu* menu)
+{
+    popupMenu_ = menu;
+    if (menu)
+        menu->FreeNotification(this);
+}
+
 LRESULT TControl::Perform(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     TMessage message{msg, wparam, lparam, 0};
@@ -375,6 +383,17 @@ void TControl::WndProc(TMessage& message)
     case CM_HITTEST:
         message.Result = 1;
         return;
+    case WM_CONTEXTMENU:
+        if (popupMenu_ && popupMenu_->AutoPopup()) {
+            TPoint at(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+            if (message.LParam == -1) // from the keyboard: at the control's middle
+                at = ClientToScreen(TPoint(width_ / 2, height_ / 2));
+            popupMenu_->SetPopupComponent(this);
+            popupMenu_->Popup(at.X, at.Y);
+            message.Result = 1;
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -512,6 +531,8 @@ void TControl::Loaded()
 void TControl::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
+    if (operation == opRemove && component == popupMenu_)
+        popupMenu_ = nullptr;
 }
 
 void TControl::Invalidate()
@@ -1443,6 +1464,18 @@ void TWinControl::WndProc(TMessage& message)
             }
             if (cursor != crDefault) {
                 ::SetCursor(CursorHandle(cursor));
+                message.Result = 1;
+                return;
+            }
+        }
+        break;
+    case WM_CONTEXTMENU:
+        // A windowless child under the mouse shows its own menu first.
+        if (message.LParam != -1) {
+            POINT point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            ::ScreenToClient(handle_, &point);
+            TControl* child = ControlAtPos(TPoint(point.x, point.y));
+            if (child && child->Perform(WM_CONTEXTMENU, message.WParam, message.LParam)) {
                 message.Result = 1;
                 return;
             }

@@ -93,6 +93,7 @@ using TControlState = Set<TControlStateItem>;
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 
 class TControl : public TComponent {
 public:
@@ -160,6 +161,9 @@ public:
     void SetShowHint(bool showHint) { showHint_ = showHint; parentShowHint_ = false; }
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
+    // The menu a right click (WM_CONTEXTMENU) shows while the menu's AutoPopup is set.
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu);
 
     TControlStyle ControlStyle() const { return controlStyle_; }
     void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
@@ -234,6 +238,7 @@ private:
     bool showHint_ = false;
     bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;
+    TPopupMenu* popupMenu_ = nullptr;
 };
 
 // A control without a window of its own: painted and fed mouse messages by its parent.

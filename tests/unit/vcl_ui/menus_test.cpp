@@ -1,6 +1,8 @@
 #include "ui_robot.h"
 
+#include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 #include <doctest/doctest.h>
 
@@ -111,4 +113,50 @@ TEST_CASE("menu items form a tree that frees its items once")
         CHECK(sub->Count() == 0);
     }
     root->Free(); // the submenu and the leaf go with it
+}
+
+TEST_CASE("a right click shows the control's pop-up menu, for a windowless control too")
+{
+    TForm* form = New<TForm>(nullptr);
+    form->SetBounds(100, 100, 300, 200);
+    auto* edit = New<TEdit>(form);
+    edit->SetParent(form);
+    edit->SetBounds(8, 8, 120, 21);
+    auto* label = New<TLabel>(form);
+    label->SetParent(form);
+    label->SetBounds(8, 60, 100, 20);
+    label->SetCaption(L"Label");
+    auto* menu = New<TPopupMenu>(form);
+    std::string log;
+    menu->Items()->Add(item(menu, L"Copy", &log));
+    edit->SetPopupMenu(menu);
+    label->SetPopupMenu(menu);
+    form->Show();
+    const auto this_thread = ui_robot::Target::thread(GetCurrentThreadId());
+
+    SUBCASE("on a windowed control")
+    {
+        ui_robot::DialogRobot robot(this_thread, keys({VK_DOWN, VK_RETURN}));
+        const TPoint at = edit->ClientToScreen(TPoint(5, 5));
+        SendMessageW(edit->Handle(), WM_CONTEXTMENU, WPARAM(edit->Handle()), MAKELPARAM(at.X, at.Y));
+        REQUIRE(robot.result().found);
+        CHECK(log == "Copy;");
+        CHECK(menu->PopupComponent() == edit);
+    }
+    SUBCASE("on a windowless control, through its parent")
+    {
+        ui_robot::DialogRobot robot(this_thread, keys({VK_DOWN, VK_RETURN}));
+        const TPoint at = label->ClientToScreen(TPoint(5, 5));
+        SendMessageW(form->Handle(), WM_CONTEXTMENU, WPARAM(form->Handle()), MAKELPARAM(at.X, at.Y));
+        REQUIRE(robot.result().found);
+        CHECK(log == "Copy;");
+        CHECK(menu->PopupComponent() == label);
+    }
+    SUBCASE("a freed menu is forgotten")
+    {
+        menu->Free();
+        CHECK(edit->PopupMenu() == nullptr);
+        CHECK(label->PopupMenu() == nullptr);
+    }
+    form->Free();
 }
