@@ -1,0 +1,60 @@
+// Helper program of check_xml.py: writes XML with the library's writer and reads XML with its
+// reader, so that Python's xml module can check both from outside.
+//   write PATH ENC     a document with every construct of the writer, encoding ENC (0, 1, 2)
+//   zip PATH           the same document (encoding 0) in a compressed vx file
+#include "vx_xml_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::wstring wide(const char* s) { return std::wstring(s, s + std::strlen(s)); }
+
+const char* names[] = {"doc", "item", "attr", "note", "data", "blob", "empty"};
+enum { DOC, ITEM, ATTR, NOTE, DATA, BLOB, EMPTY };
+
+void document()
+{
+    elem_start(DOC);
+    elem_start_end_arg(ITEM, ATTR, "a\"b & ' <>", -1);
+    xml_txt("x<y & \"z\"\x01");
+    elem_stop_txt(ITEM);
+    // "Zażółć gęślą jaźń" in Windows-1250.
+    elem_start_stop_txt(NOTE, "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1");
+    elem_start(DATA);
+    elem_cdata("a]]>b<&\x1F");
+    elem_stop(DATA);
+    elem_start(BLOB);
+    const unsigned char bytes[] = {0, 1, 2, 250, 251, 252, 253, 254, 255};
+    elem_mime_cdata(bytes, sizeof bytes);
+    elem_stop(BLOB);
+    elem_start_stop_arg(EMPTY, ATTR, "1", -1);
+    elem_stop(DOC);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "write" && argc == 4) {
+        set_encoding_type(ENCD_type(std::atoi(argv[3])));
+        if (!xml_open_file_for_save(wide(argv[2]).c_str(), names, 7, nullptr, XML_NL_NONE))
+            return 2;
+        document();
+        xml_close_file();
+        return xml_depth == 0 ? 0 : 3;
+    }
+    if (mode == "zip" && argc == 3) {
+        set_encoding_type(ENCD_NONE);
+        if (!xml_open_file_for_vxzip_save(wide(argv[2]).c_str(), 12, names, 7, "XMLDOC", "desc", 2))
+            return 2;
+        document();
+        return xml_close_file() ? 0 : 3;
+    }
+    std::fprintf(stderr, "usage: xml_child write PATH ENC | zip PATH\n");
+    return 1;
+}
