@@ -11,6 +11,8 @@
 
 namespace vcl {
 
+class TComponent;
+
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 // Open modes of TFileStream: one access mode, or-ed with one share mode (what other opens of
@@ -49,6 +51,11 @@ public:
     // Copies count bytes from source's position on; count 0 (or less) copies the whole source
     // from its start. Answers the number copied; EReadError when source runs out first.
     std::int64_t CopyFrom(TStream* source, std::int64_t count);
+
+    // The component in the binary component format from the position on (TWriter's
+    // WriteDescendent), and read back into instance (TReader's ReadRootComponent): ClassesStreaming.
+    void WriteComponent(TComponent* instance);
+    TComponent* ReadComponent(TComponent* instance);
 };
 
 // A stream over a Windows file handle, which it does not own.
