@@ -3,6 +3,9 @@
 #pragma once
 
 #include "vcl/Controls.h"
+// The list view and the date and time picker live in files of their own.
+#include "vcl/ComCtrlsDateTimePicker.h"
+#include "vcl/ComCtrlsListView.h"
 
 namespace vcl {
 

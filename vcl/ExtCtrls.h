@@ -2,6 +2,8 @@
 #pragma once
 
 #include "vcl/StdCtrls.h"
+// The image control lives in a file of its own.
+#include "vcl/ExtCtrlsImage.h"
 
 namespace vcl {
 
