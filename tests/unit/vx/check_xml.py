@@ -8,6 +8,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.dom.minidom as minidom
 import xml.etree.ElementTree as ET
 import zlib
 
@@ -79,6 +80,98 @@ class Checks:
             return
         self.check_document("compressed vx file", body, 0)
 
+    # ---- Reader ------------------------------------------------------------------------------
+
+    NAMES = {"item": "Item", "name": "name", "root": "ROOT"}  # the child's name table
+
+    @staticmethod
+    def hx(text):
+        return "-" if text is None else text.encode("cp1250").hex()
+
+    def expected_tree(self, data):
+        """What the library's reader must build, from Python's own parse: elements and CDATA
+        sections as nodes in document order; of an element's text segments the last non-blank
+        one, leading white space dropped and line feeds as CR LF; names through the table."""
+        doc = minidom.parseString(data)
+        out = []
+
+        def walk(el, level):
+            value = None
+            for child in el.childNodes:
+                if child.nodeType == child.TEXT_NODE:
+                    seg = child.data.lstrip(" \t\n\r")
+                    if seg:
+                        value = seg.replace("\n", "\r\n")
+            attrs = ",".join(f"{self.hx(self.NAMES.get(k.lower(), k))}={self.hx(v)}" for k, v in el.attributes.items())
+            out.append(f"{level}\t{self.hx(self.NAMES.get(el.tagName.lower(), el.tagName))}\t{attrs}\t{self.hx(value)}")
+            for child in el.childNodes:
+                if child.nodeType == child.ELEMENT_NODE:
+                    walk(child, level + 1)
+                elif child.nodeType == child.CDATA_SECTION_NODE:
+                    out.append(f"{level + 1}\t#cdata\t\t{self.hx(child.data)}")
+
+        walk(doc.documentElement, 0)
+        return out
+
+    SOURCE = """<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE root>
+<!-- before the root -->
+<root name="Zażółć &amp; &lt;x&gt;" other='single "q"'>
+  <item>  a &lt; b &amp; ąę &#261;&#x119; &#65;&#x15b;</item>
+  <ITEM Name="x"/>
+  <deep><deeper><deepest>ś</deepest></deeper></deep>
+  <data><![CDATA[raw <&> ]] text]]></data>
+  <?pi some processing?>
+  <mixed>first<sub/>second
+line</mixed>
+  <!-- a comment that ends the content -->
+</root>"""
+
+    def reader_case(self, what, data, mode="read", name="r.xml"):
+        p = self.path(name)
+        open(p, "wb").write(data)
+        run = self.run(mode, p)
+        got = run.stdout.decode("ascii", "replace").splitlines()
+        self.expect(what + ": read", run.returncode == 0, f"rc {run.returncode} {got}")
+        if run.returncode == 0:
+            want = self.expected_tree(data if mode == "read" else self.reader_body)
+            self.expect(what + ": the tree Python's parser gives", got == want,
+                        "\n  got  " + "\n       ".join(got) + "\n  want " + "\n       ".join(want))
+
+    def reader(self):
+        utf8 = self.SOURCE.encode("utf-8")
+        self.reader_case("reader, hand-written UTF-8", utf8)
+        # Python's serializers: minidom (comments, CDATA, the declaration with an encoding) ...
+        dom = minidom.parseString(utf8)
+        self.reader_case("reader, minidom ISO-8859-2", dom.toxml(encoding="iso-8859-2"))
+        self.reader_case("reader, minidom UTF-8", dom.toxml(encoding="utf-8"))
+        # ... and ElementTree (apostrophes in its declaration; no comments or CDATA).
+        tree = ET.fromstring(utf8)
+        self.reader_case("reader, ElementTree ISO-8859-2", ET.tostring(tree, encoding="iso-8859-2", xml_declaration=True))
+        # libxml2 re-encodes and declares the name in upper case.
+        src = self.path("src.xml")
+        open(src, "wb").write(utf8)
+        for enc in ("ISO-8859-2", "UTF-8"):
+            lint = subprocess.run(["xmllint", "--encode", enc, src], capture_output=True)
+            self.expect(f"xmllint {enc} ran", lint.returncode == 0, lint.stderr)
+            if lint.returncode == 0:
+                self.reader_case(f"reader, libxml2 {enc}", lint.stdout)
+        # A compressed vx file written by Python: header, then the XOR-ed zlib stream of the body.
+        self.reader_body = dom.toxml(encoding="utf-8")
+        stream = bytearray(zlib.compress(self.reader_body))
+        first = struct.unpack("<I", stream[:4])[0] ^ XOR
+        stream[:4] = struct.pack("<I", first)
+        header = struct.pack("<2sBhhBB19s33s6sH224s", b"VX", 12, 2, 0, 0, 0x80, b"XMLDOC", b"Veltraxo binary data file",
+                             b"", 0, b"")
+        self.reader_case("reader, compressed vx file", header + bytes(stream), mode="readzip", name="r.vx")
+        # Refused: the reader's errors end the read with false.
+        for what, data in [("a mismatched close tag", b"<a></b>"), ("a cut-off document", b"<a><b>text"),
+                           ("an unknown entity", b"<a>&nbsp;</a>"), ("nesting past the bound", b"<a>" * 300)]:
+            p = self.path("bad.xml")
+            open(p, "wb").write(data)
+            run = self.run("read", p)
+            self.expect(f"reader refuses {what}", run.returncode == 4 and run.stdout.strip() == b"error", run.returncode)
+
 
 def main():
     ap = argparse.ArgumentParser()
@@ -89,6 +182,7 @@ def main():
         checks = Checks(args.wine, args.child, folder)
         checks.writer()
         checks.writer_zip()
+        checks.reader()
     if checks.failures:
         print(f"{len(checks.failures)} checks failed")
         return 1

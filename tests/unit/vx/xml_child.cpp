@@ -2,6 +2,12 @@
 // reader, so that Python's xml module can check both from outside.
 //   write PATH ENC     a document with every construct of the writer, encoding ENC (0, 1, 2)
 //   zip PATH           the same document (encoding 0) in a compressed vx file
+//   read PATH          reads PATH into a tree with the names "Item", "name", "ROOT" and prints
+//                      each node in document order: level, tag, attributes and value, the texts
+//                      in hexadecimal ("#cdata" for a CDATA node, "-" for no value); "error" and
+//                      exit code 4 when the reader refuses the file
+//   readzip PATH       the same from a compressed vx file
+#include "vx_xml_tree.h"
 #include "vx_xml_writer.h"
 
 #include <cstdio>
@@ -35,6 +41,40 @@ void document()
     elem_stop(DOC);
 }
 
+std::string hex(const char* s)
+{
+    if (!s)
+        return "-";
+    std::string out;
+    char b[3];
+    for (; *s; ++s) {
+        std::snprintf(b, sizeof b, "%02x", unsigned(static_cast<unsigned char>(*s)));
+        out += b;
+    }
+    return out;
+}
+
+int dump(Xml_Tree& t, bool ok)
+{
+    if (!ok) {
+        std::printf("error\n");
+        return 4;
+    }
+    for (Smp_Node* n = t.first_root; n; n = n->get_next()) {
+        auto* x = static_cast<Xml_Tree_Node*>(n);
+        std::printf("%d\t%s\t", int(x->level), x->get_tag_id() == -2 ? "#cdata" : hex(x->get_tag()).c_str());
+        for (int i = 0; i < x->get_attrib_count(); ++i) {
+            const XML_ATTRIB* a = x->get_attrib(i);
+            const char* name = a->name ? a->name : xml_name_of_id(t.names_tbl, t.names_count, a->id);
+            std::printf("%s%s=%s", i ? "," : "", hex(name).c_str(), hex(a->value).c_str());
+        }
+        std::printf("\t%s\n", hex(x->get_value()).c_str());
+    }
+    return 0;
+}
+
+const char* read_names[] = {"Item", "name", "ROOT"};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +94,12 @@ int main(int argc, char** argv)
             return 2;
         document();
         return xml_close_file() ? 0 : 3;
+    }
+    if ((mode == "read" || mode == "readzip") && argc == 3) {
+        Xml_Tree t(read_names, 3, false);
+        const bool ok = mode == "read" ? read_xml_tree(&t, wide(argv[2]).c_str(), nullptr, 0)
+                                       : xml_read_tree_from_vxzip(&t, wide(argv[2]).c_str(), nullptr, 0);
+        return dump(t, ok);
     }
     std::fprintf(stderr, "usage: xml_child write PATH ENC | zip PATH\n");
     return 1;
