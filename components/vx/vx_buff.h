@@ -159,10 +159,18 @@ public:
     // ---- Files (vx_buff_file.cpp) ----------------------------------------------------------------
     bool std_write_len_buff(int h);           // u32 length and the content to an mmsm handle
     int vxfl_write_len_buff(int h);           // the same to a vxfl handle; bytes of the content
+    // A u32 count and the counted bytes become the content (position 0); true when all were read.
+    // False, and nothing changed, when the count cannot be read or is more than the file still
+    // holds.
     bool std_read_len_buff(int h);
     bool vxfl_read_len_buff(int h);
-    bool std_read_mem_len_buff(int h);        // a view into an in-memory mmsm handle
+    // The count and bytes straight out of an in-memory mmsm handle's block, as an external view.
+    // False, buffer and position unchanged, when they are not all there; else whether count != 0.
+    bool std_read_mem_len_buff(int h);
+    // Appends the whole file; a file that cannot be opened changes nothing. Throws for an external
+    // block.
     void add_file_name(vcl::UnicodeString const& path);
+    // Writes the content as the whole file (created or truncated); skipped when it cannot be opened.
     void get_file_name(vcl::UnicodeString const& path);
 
 private:

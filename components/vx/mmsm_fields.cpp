@@ -1,0 +1,145 @@
+#include "mmsm_fields.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t max_u16 = 0xFFFF;
+
+bool put(int h, const void* p, unsigned n) { return n == 0 || mmsm_write(h, p, n) == (long long)n; }
+
+// Reads n bytes; a short read keeps what it copied. The count read (0 on failure).
+long long take(int h, void* p, unsigned n)
+{
+    if (n == 0)
+        return 0;
+    const long long got = mmsm_read(h, p, n);
+    return got < 0 ? 0 : got;
+}
+
+bool get(int h, void* p, unsigned n) { return take(h, p, n) == (long long)n; }
+
+} // namespace
+
+bool mmsm_read_byte(int h, unsigned char* v) { return get(h, v, 1); }
+bool mmsm_write_byte(int h, unsigned char v) { return put(h, &v, 1); }
+
+bool mmsm_read_bool(int h, bool* v)
+{
+    unsigned char b = 0;
+    const bool ok = get(h, &b, 1);
+    *v = b != 0;
+    return ok;
+}
+
+bool mmsm_write_bool(int h, bool v) { return mmsm_write_byte(h, v ? 1 : 0); }
+bool mmsm_read_short(int h, short* v) { return get(h, v, 2); }
+bool mmsm_write_short(int h, short v) { return put(h, &v, 2); }
+bool mmsm_read_int(int h, int* v) { return get(h, v, 4); }
+bool mmsm_write_int(int h, int v) { return put(h, &v, 4); }
+bool mmsm_read_uint32(int h, unsigned* v) { return get(h, v, 4); }
+bool mmsm_write_uint32(int h, unsigned v) { return put(h, &v, 4); }
+bool mmsm_read_uint64(int h, std::uint64_t* v) { return get(h, v, 8); }
+bool mmsm_write_uint64(int h, std::uint64_t v) { return put(h, &v, 8); }
+bool mmsm_read_double(int h, double* v) { return get(h, v, 8); }
+bool mmsm_write_double(int h, double v) { return put(h, &v, 8); }
+bool mmsm_read_buffer(int h, void* p, unsigned n) { return get(h, p, n); }
+bool mmsm_write_buffer(int h, const void* p, unsigned n) { return put(h, p, n); }
+
+bool mmsm_write_char_tbl(int h, const char* s)
+{
+    if (!s)
+        s = "";
+    const std::size_t n = std::strlen(s);
+    // The count is 16 bits: a longer text used to be stored with its count cut.
+    if (n > max_u16)
+        return false;
+    const unsigned short count = (unsigned short)n;
+    return put(h, &count, 2) && put(h, s, unsigned(n + 1));
+}
+
+bool mmsm_read_char_tbl(int h, char* out, unsigned out_size)
+{
+    if (!out || out_size == 0)
+        return false;
+    out[0] = 0;
+    unsigned short n = 0;
+    if (!get(h, &n, 2))
+        return false;
+    if (unsigned(n) + 1 > out_size)
+        return false;
+    const long long got = take(h, out, unsigned(n) + 1);
+    // The stored NUL is the last byte; a file that lacks it still gives a terminated text.
+    out[got < n ? got : n] = 0;
+    return got == n + 1;
+}
+
+bool mmsm_write_wchar_tbl(int h, const wchar_t* s)
+{
+    if (!s)
+        s = L"";
+    const std::size_t n = std::wcslen(s) * 2;
+    if (n > max_u16)
+        return false;
+    const unsigned short count = (unsigned short)n;
+    return put(h, &count, 2) && put(h, s, unsigned(n + 1));
+}
+
+bool mmsm_read_wchar_tbl(int h, wchar_t* out, unsigned out_units)
+{
+    if (!out || out_units == 0)
+        return false;
+    out[0] = 0;
+    unsigned short n = 0;
+    if (!get(h, &n, 2))
+        return false;
+    const unsigned end = (unsigned(n) + 1) & ~1u;     // where the zero unit goes
+    if (end / 2 + 1 > out_units)
+        return false;
+    const long long got = take(h, out, unsigned(n) + 1);
+    out[(got < n + 1 ? unsigned(got) & ~1u : end) / 2] = 0;
+    return got == n + 1;
+}
+
+bool mmsm_write_string(int h, vcl::UnicodeString const& s) { return mmsm_write_wchar_tbl(h, s.c_str()); }
+
+bool mmsm_read_string(int h, vcl::UnicodeString& s)
+{
+    unsigned short n = 0;
+    if (!get(h, &n, 2))
+        return false;
+    // n + 1 bytes, and room for a whole last unit when n + 1 is odd.
+    std::vector<wchar_t> units(std::size_t(n) / 2 + 1, L'\0');
+    const bool ok = get(h, units.data(), unsigned(n) + 1);
+    s = vcl::UnicodeString(std::wstring(units.data(), (std::size_t(n) + 1) / 2));
+    return ok;
+}
+
+bool mmsm_write_char_str(int h, const char* s)
+{
+    const std::size_t n = s ? std::strlen(s) : 0;
+    if (n > max_u16)
+        return false;
+    const unsigned short count = (unsigned short)n;
+    return put(h, &count, 2) && (n == 0 || put(h, s, unsigned(n + 1)));
+}
+
+bool mmsm_read_char_str(int h, char** out)
+{
+    unsigned short n = 0;
+    const bool counted = get(h, &n, 2);
+    std::free(*out);
+    *out = nullptr;
+    if (!counted || n == 0)
+        return counted;
+    char* text = static_cast<char*>(std::malloc(std::size_t(n) + 1));
+    if (!text)
+        return false;
+    const long long got = take(h, text, unsigned(n) + 1);
+    text[got < n ? got : n] = 0;
+    *out = text;
+    return got == n + 1;
+}
