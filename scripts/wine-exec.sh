@@ -5,4 +5,10 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-orvanta}
 export WINEARCH=win64
+# A Wine program started without a display starts the prefix's desktop without one, and every
+# window of every later program of that prefix then fails: refuse instead.
+if [ -z "${DISPLAY:-}" ]; then
+  echo "wine-exec.sh: DISPLAY is not set (scripts/run.sh starts a virtual display)" >&2
+  exit 1
+fi
 exec wine "$@"
