@@ -47,6 +47,21 @@ public:
     // userData, fetched first while its id is 0 or less; null after an error box.
     UserData* GetUserData();
 
+    // ---- projects and the current project -----------------------------------------------------
+    // GET /projects: replaces `projects` with one page of the user's projects. The query's
+    // parameters go out in a fixed order, unencoded; "search", "expand" and "owner_id" only when
+    // given (ownerId > 0). "total" is required. A "records" that is not an array is taken as absent
+    // (an empty listing), and an element that is not an object is passed over.
+    ApiResult ObtainProjectsFromServer(int offset, int limit, const UnicodeString& search, const UnicodeString& sortBy,
+                                       const UnicodeString& orderBy, const UnicodeString& expand, int ownerId,
+                                       bool isOwnerEntity, const UnicodeString& lang);
+    // Lists the first ten projects by name, lets the user pick one in the project selector and
+    // makes it current. A cancelled choice is RESPONSE_ERROR and leaves the current project alone.
+    // An exception while the dialog exists frees the dialog and passes on to the caller.
+    ApiResult SelectCurrentProject();
+    // Sets currentProjectId and currentProjectName together, without any check.
+    void SetCurrentProject(int id, const UnicodeString& name);
+
     UnicodeString clientId;
     UnicodeString clientSecret;
     UnicodeString baseUrl;
