@@ -867,7 +867,7 @@ void TReader::ReadCollection(TCollection* collection)
 
 // The prefix of an inherited, child-positioned or inline object: a byte 0xF0 | flags, and the
 // position when flag 2 is set. Any other byte is the length of the class name.
-void TReader::readPrefix()
+void TReader::ReadPrefix()
 {
     unsigned char b = 0;
     Read(&b, 1);
@@ -886,7 +886,7 @@ void TReader::readComponentBody(TComponent* component)
         ReadProperty(component);
     ReadListEnd();
     while (!EndOfList()) {
-        readPrefix();
+        ReadPrefix();
         ReadStr(); // the class name
         const std::string name = ReadStr();
         TComponent* child = component->FindComponent(UnicodeString(UTF8String(name)));
@@ -911,7 +911,7 @@ void TReader::skipComponent()
     }
     ReadListEnd();
     while (!EndOfList()) {
-        readPrefix();
+        ReadPrefix();
         ReadStr();
         ReadStr();
         skipComponent();
@@ -922,7 +922,7 @@ void TReader::skipComponent()
 TComponent* TReader::ReadRootComponent(TComponent* root)
 {
     ReadSignature();
-    readPrefix();
+    ReadPrefix();
     ReadStr(); // the class name
     const std::string name = ReadStr();
     if (!name.empty() && root->Name() != UnicodeString(UTF8String(name))) {

@@ -225,6 +225,9 @@ public:
     std::string ReadString();                        // 8-bit texts as bytes, wide ones as UTF-8
     UnicodeString ReadWideString();
     std::vector<std::string> ReadSet();              // after vaSet was read
+    // The prefix of an inherited, child-positioned or inline object (a byte 0xF0 | flags, and a
+    // position for flag 2), when one comes before the class name.
+    void ReadPrefix();
     // Passes over one value of any type.
     void SkipValue();
     // Offers the message to OnError: whether it was handled.
@@ -245,7 +248,6 @@ private:
         explicit Depth(TReader& reader);
         ~Depth() { --r.depth_; }
     };
-    void readPrefix();
     void readComponentBody(TComponent* component);
     void skipComponent();
     void readPropertyValue(TPersistent* instance, const TPropInfo& info);
