@@ -61,7 +61,10 @@ void TDateTimePicker::CreateParams(TCreateParams& params)
         params.Style |= DTS_UPDOWN;
     if (showCheckbox_)
         params.Style |= DTS_SHOWNONE;
-    params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (Ctl3D())
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        params.Style |= WS_BORDER;
 }
 
 void TDateTimePicker::CreateWnd()
@@ -205,6 +208,11 @@ void TDateTimePicker::WndProc(TMessage& message)
             break;
         }
         message.Result = 0;
+        return;
+    }
+    if (message.Msg == CM_CTL3DCHANGED) {
+        TWinControl::WndProc(message);
+        RecreateWnd();
         return;
     }
     TWinControl::WndProc(message);

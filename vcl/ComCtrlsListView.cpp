@@ -329,8 +329,12 @@ void TCustomListView::CreateParams(TCreateParams& params)
         params.Style |= LVS_NOCOLUMNHEADER;
     if (!columnClick_)
         params.Style |= LVS_NOSORTHEADER;
-    if (borderStyle_ == bsSingle)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (borderStyle_ == bsSingle) {
+        if (Ctl3D())
+            params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            params.Style |= WS_BORDER;
+    }
 }
 
 void TCustomListView::CreateWnd()
@@ -793,6 +797,10 @@ void TCustomListView::WndProc(TMessage& message)
     case WM_SIZE:
         TWinControl::WndProc(message);
         fitAutoSizeColumns();
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::WndProc(message);
+        RecreateWnd();
         return;
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:

@@ -816,6 +816,8 @@ void TWinControl::InsertControl(TControl* control)
     control->parent_ = this;
     control->Perform(CM_PARENTFONTCHANGED);
     control->Perform(CM_PARENTCOLORCHANGED);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        windowed->Perform(CM_PARENTCTL3DCHANGED);
     control->UpdateAnchorRules();
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
         if (windowed->HandleAllocated())
@@ -1043,6 +1045,22 @@ void TWinControl::SetTabStop(bool tabStop)
         SetWindowLongW(handle_, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
     Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::SetCtl3D(bool ctl3D)
+{
+    parentCtl3D_ = false;
+    if (ctl3D == ctl3D_)
+        return;
+    ctl3D_ = ctl3D;
+    Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool parentCtl3D)
+{
+    parentCtl3D_ = parentCtl3D;
+    if (parentCtl3D && parent_)
+        Perform(CM_PARENTCTL3DCHANGED);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list)
@@ -1430,6 +1448,17 @@ void TWinControl::WndProc(TMessage& message)
         return;
     case CM_VISIBLECHANGED:
         UpdateShowing();
+        return;
+    case CM_CTL3DCHANGED:
+        for (TControl* child : std::vector<TControl*>(controls_))
+            if (auto* windowed = dynamic_cast<TWinControl*>(child))
+                windowed->Perform(CM_PARENTCTL3DCHANGED);
+        return;
+    case CM_PARENTCTL3DCHANGED:
+        if (parentCtl3D_ && parent_ && parent_->ctl3D_ != ctl3D_) {
+            ctl3D_ = parent_->ctl3D_;
+            Perform(CM_CTL3DCHANGED);
+        }
         return;
     case CM_TEXTCHANGED:
         Invalidate();

@@ -36,6 +36,7 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_DIALOG
                CM_TABSTOPCHANGED = CM_BASE + 40, CM_CONTROLLISTCHANGE = CM_BASE + 44, CM_CHILDKEY = CM_BASE + 46,
                CM_HINTSHOW = CM_BASE + 48, CM_RECREATEWND = CM_BASE + 51, CM_INVALIDATE = CM_BASE + 52,
                CM_CONTROLCHANGE = CM_BASE + 54, CM_CHANGED = CM_BASE + 55;
+constexpr UINT CM_CTL3DCHANGED = CM_BASE + 16, CM_PARENTCTL3DCHANGED = CM_BASE + 17;
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_CHARTOITEM = CN_BASE + WM_CHARTOITEM, CN_COMMAND = CN_BASE + WM_COMMAND,
                CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN, CN_CTLCOLORDLG = CN_BASE + WM_CTLCOLORDLG,
@@ -291,6 +292,12 @@ public:
     void SetTabOrder(int order);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop);
+    // The sunken border of edits and lists (WS_EX_CLIENTEDGE); off, a flat one-pixel border.
+    // ParentCtl3D (the default) follows the parent's setting.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool ctl3D);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool parentCtl3D);
     void GetTabOrderList(std::vector<TWinControl*>& list);
     TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent);
     void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
@@ -376,6 +383,8 @@ private:
     std::vector<TWinControl*> tabList_;   // windowed children in tab order
     HWND parentWindow_ = nullptr;
     bool tabStop_ = false;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
     int alignDisabled_ = 0;
     bool realignPending_ = false;
     TCreateParams* savedParams_ = nullptr;

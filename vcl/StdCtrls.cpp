@@ -227,8 +227,12 @@ void TCustomEdit::CreateParams(TCreateParams& params)
         params.Style |= ES_UPPERCASE;
     if (charCase_ == ecLowerCase)
         params.Style |= ES_LOWERCASE;
-    if (borderStyle_ == bsSingle)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (borderStyle_ == bsSingle) {
+        if (Ctl3D())
+            params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            params.Style |= WS_BORDER;
+    }
 }
 
 void TCustomEdit::CreateHandle()
@@ -331,6 +335,10 @@ void TCustomEdit::WndProc(TMessage& message)
         // Text set from code: the system sends EN_CHANGE itself when the window exists.
         if (!HandleAllocated())
             Change();
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::WndProc(message);
+        RecreateWnd();
         return;
     case CM_ENTER:
         if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0))

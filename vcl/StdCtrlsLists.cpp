@@ -105,8 +105,12 @@ void TCustomListBox::CreateParams(TCreateParams& params)
         params.Style |= LBS_OWNERDRAWVARIABLE;
     if (!integralHeight_)
         params.Style |= LBS_NOINTEGRALHEIGHT;
-    if (borderStyle_ == bsSingle)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (borderStyle_ == bsSingle) {
+        if (Ctl3D())
+            params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            params.Style |= WS_BORDER;
+    }
 }
 
 void TCustomListBox::CreateWnd()
@@ -320,6 +324,10 @@ void TCustomListBox::WndProc(TMessage& message)
         default:
             break;
         }
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::WndProc(message);
+        RecreateWnd();
         return;
     case CN_DRAWITEM:
         draw_owner_item(this, &canvas_, *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam), &TCustomListBox::DrawItem);

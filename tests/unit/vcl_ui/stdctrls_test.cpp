@@ -285,3 +285,41 @@ TEST_CASE("a group box lays its children out below its caption, inside its frame
     CHECK(inner->Width() == group->ClientWidth() - 4);
     CHECK(inner->Top() + inner->Height() == group->ClientHeight() - 2);
 }
+
+TEST_CASE("Ctl3D chooses a sunken or a flat border, and children follow their parent's setting")
+{
+    FormFixture f;
+    auto* group = f.add<TGroupBox>(8, 8, 300, 200);
+    auto* edit = New<TEdit>(f.form);
+    edit->SetParent(group);
+    auto* list = New<TListBox>(f.form);
+    list->SetParent(group);
+    list->SetTop(40);
+    list->Items()->Add(L"kept");
+    f.form->Show();
+    auto sunken = [](TWinControl* c) { return (GetWindowLongW(c->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0; };
+    // A one-pixel frame around the client area (an edit draws that frame inside its client area).
+    auto flat = [&](TWinControl* c) {
+        RECT window{}, client{};
+        GetWindowRect(c->Handle(), &window);
+        GetClientRect(c->Handle(), &client);
+        const int frame = int(window.right - window.left - client.right);
+        return !sunken(c) && frame == 2 + (GetWindowLongW(c->Handle(), GWL_STYLE) & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    };
+    CHECK(sunken(edit));
+    CHECK(sunken(list));
+
+    group->SetCtl3D(false);
+    CHECK_FALSE(edit->Ctl3D());
+    CHECK_FALSE(sunken(edit));
+    CHECK(flat(list));
+    CHECK(list->Items()->Strings(0) == L"kept");
+
+    // A control with its own setting no longer follows.
+    edit->SetCtl3D(true);
+    CHECK(sunken(edit));
+    group->SetCtl3D(true);
+    group->SetCtl3D(false);
+    CHECK(edit->Ctl3D());
+    CHECK_FALSE(list->Ctl3D());
+}
