@@ -6,10 +6,10 @@ namespace vcl {
 
 const ItemMessages listBoxMessages{LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_ADDSTRING, LB_INSERTSTRING,
                                    LB_DELETESTRING, LB_RESETCONTENT, LB_GETITEMDATA, LB_SETITEMDATA,
-                                   LB_FINDSTRINGEXACT, LB_ERR};
+                                   LB_FINDSTRINGEXACT, LB_ERR, LBS_HASSTRINGS};
 const ItemMessages comboBoxMessages{CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_ADDSTRING, CB_INSERTSTRING,
                                     CB_DELETESTRING, CB_RESETCONTENT, CB_GETITEMDATA, CB_SETITEMDATA,
-                                    CB_FINDSTRINGEXACT, CB_ERR};
+                                    CB_FINDSTRINGEXACT, CB_ERR, CBS_HASSTRINGS};
 
 TControlItems::TControlItems(TWinControl* control, const ItemMessages& messages, std::function<void()> resetContent)
     : control_(control), messages_(messages), resetContent_(std::move(resetContent))
@@ -126,7 +126,7 @@ void TControlItems::Save()
     saved_.Clear();
     const int count = Count();
     // A list without strings of its own (LBS_NODATA) has nothing to save.
-    if (count == 0 || !(GetWindowLongW(control_->Handle(), GWL_STYLE) & LBS_HASSTRINGS))
+    if (count == 0 || !(GetWindowLongW(control_->Handle(), GWL_STYLE) & messages_.hasStringsStyle))
         return;
     const bool sorted = saved_.Sorted();
     saved_.SetSorted(false);

@@ -12,6 +12,7 @@ struct ItemMessages {
     UINT getCount, getTextLen, getText, addString, insertString, deleteString, resetContent, getItemData,
         setItemData, findStringExact;
     LRESULT error;
+    DWORD hasStringsStyle; // LBS_HASSTRINGS or CBS_HASSTRINGS
 };
 
 extern const ItemMessages listBoxMessages;
