@@ -6,6 +6,21 @@ namespace vcl {
 
 namespace {
 
+// The clipboard is opened for a window: opened for none, emptying it leaves it without an owner
+// and the system then refuses new data. A hidden message-only window of the calling thread.
+HWND clipboard_window()
+{
+    thread_local struct Owner {
+        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ~Owner()
+        {
+            if (window)
+                DestroyWindow(window);
+        }
+    } owner;
+    return owner.window;
+}
+
 // Open for the time of one operation. Another program may hold the clipboard for a moment: a
 // few short retries before giving up.
 class OpenClipboardScope {
@@ -13,7 +28,7 @@ public:
     OpenClipboardScope()
     {
         for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
-            open_ = OpenClipboard(nullptr) != FALSE;
+            open_ = OpenClipboard(clipboard_window()) != FALSE;
             if (!open_)
                 Sleep(10);
         }

@@ -12,6 +12,8 @@ TEST_CASE("Clipboard()->AsText goes through the system clipboard both ways")
         Clipboard()->SetAsText(text);
         CHECK(Clipboard()->HasFormat(CF_UNICODETEXT));
         CHECK(Clipboard()->AsText() == text);
+        // Data set by a clipboard without an owner is refused by the system.
+        CHECK(GetClipboardOwner() != nullptr);
     }
 
     SUBCASE("text put there by another program is read up to its end")
