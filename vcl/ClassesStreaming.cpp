@@ -505,6 +505,14 @@ TValueType TReader::NextValue()
     return t;
 }
 
+bool TReader::EndOfList()
+{
+    unsigned char b = 0;
+    Read(&b, 1);
+    stream_->Seek(-1, soCurrent);
+    return b == 0;
+}
+
 void TReader::ReadListBegin()
 {
     if (ReadValue() != vaList)

@@ -210,7 +210,8 @@ public:
     void ReadSignature();                            // EReadError "Invalid stream format"
     TValueType ReadValue();                          // EReadError for an unknown code
     TValueType NextValue();                          // without moving
-    bool EndOfList() { return NextValue() == vaNull; }
+    // Whether the next byte ends a list; it may be the length of a name that follows instead.
+    bool EndOfList();
     void ReadListBegin();
     void ReadListEnd();
     std::string ReadStr();

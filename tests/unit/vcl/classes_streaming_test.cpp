@@ -50,6 +50,7 @@ struct Sample : TComponent {
 struct Small : TComponent {
     using TComponent::TComponent;
     int count = 0;
+    int longName = 0;
 };
 
 const bool registered = [] {
@@ -71,7 +72,10 @@ const bool registered = [] {
                                Field("Bytes", &Sample::bytes), Field("Text", &Sample::text),
                                ObjectProperty("Inner", [](TPersistent* o) -> TPersistent* { return &static_cast<Sample*>(o)->inner; }),
                                ObjectProperty("Lines", [](TPersistent* o) -> TPersistent* { return &static_cast<Sample*>(o)->lines; })});
-    RegisterPublished<Small>("TSmall", "TComponent", {Field("Count", &Small::count).SetDefault(0)});
+    // A name longer than 21 bytes: its length byte is no value type.
+    RegisterPublished<Small>("TSmall", "TComponent",
+                             {Field("Count", &Small::count).SetDefault(0),
+                              Field("ANameLongerThanTwentyOneBytes", &Small::longName).SetDefault(0)});
     return true;
 }();
 
@@ -123,6 +127,16 @@ TEST_CASE("streaming: a small component byte for byte")
     const std::string want = std::string("TPF0") + shortStr("TSmall") + shortStr("S1") + shortStr("Count") +
                              std::string("\x03\x2C\x01", 3) + std::string("\0\0", 2);
     CHECK(bytesOf(m) == want);
+    c->longName = 3;
+    TMemoryStream l;
+    l.WriteComponent(c);
+    l.SetPosition(0);
+    auto* back = New<Small>(nullptr);
+    l.ReadComponent(back);
+    CHECK(back->count == 300);
+    CHECK(back->longName == 3);
+    back->Free();
+    c->longName = 0;
     c->count = 0; // the default: not written
     TMemoryStream d;
     d.WriteComponent(c);
