@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char* const encd_name[3] = {"none", "iso-8859-2", "utf-8"};
 ENCD_type xml_encoding = ENCD_NONE;
@@ -41,14 +42,34 @@ XML_NL_type nl_type = XML_NL_NONE;
 Vx_Dyn_Buff scratch_file;
 Vx_Dyn_Buff scratch_zip;
 
+// Output to a file goes through a block of this size: one system call per byte would make a
+// large document take seconds per megabyte.
+constexpr unsigned flush_size = 1u << 16;
+std::string pending;
+
+void flush_pending()
+{
+    if (pending.empty())
+        return;
+    if (xml_sink == 1)
+        vxfl_write(file_handle, pending.data(), unsigned(pending.size()));
+    else if (xml_sink == 2)
+        mmsm_write(mmsm_handle, pending.data(), pending.size());
+    pending.clear();
+}
+
 // The bytes to the current sink.
 void put_bytes(const char* p, unsigned n)
 {
     if (n == 0)
         return;
     switch (xml_sink) {
-    case 1: vxfl_write(file_handle, p, n); break;
-    case 2: mmsm_write(mmsm_handle, p, n); break;
+    case 1:
+    case 2:
+        pending.append(p, n);
+        if (pending.size() >= flush_size)
+            flush_pending();
+        break;
     case 3:
         if (out_buffer)
             out_buffer->add(p, int(n));
@@ -262,6 +283,7 @@ int xml_bsearch_i(const char* name, const XML_NAME_ID* table, int count)
 bool xml_open_file_for_save(const wchar_t* path, const char** names, int count, const char* (*name_of)(int),
                             XML_NL_type nl)
 {
+    flush_pending();
     const int h = vxfl_open(path, 0x4301, 0);
     file_handle = h;
     if (h < 0)
@@ -276,6 +298,7 @@ bool xml_open_file_for_save(const wchar_t* path, const char** names, int count, 
 bool xml_open_file_for_vxzip_save(const wchar_t* path, VXFL_type type, const char** names, int count,
                                   const char* name, const char* description, int version)
 {
+    flush_pending();
     auto* header = new VX_HEADER(type, version, name);
     if (description) {
         VXFL_HDR_STRING text{};
@@ -300,6 +323,7 @@ bool xml_open_file_for_vxzip_save(const wchar_t* path, VXFL_type type, const cha
 
 void xml_set_buffer_for_save(VxBuff* buf, const char** names, int count)
 {
+    flush_pending();
     out_buffer = buf;
     if (buf)
         buf->length = 0;
@@ -319,6 +343,7 @@ void xml_initialize(const char** names, int count, const char* (*name_of)(int), 
 bool xml_close_file()
 {
     bool ok = true;
+    flush_pending();
     set_names(nullptr, 0, nullptr);
     switch (xml_sink) {
     case 3: out_buffer = nullptr; break;
