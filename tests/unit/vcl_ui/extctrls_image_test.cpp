@@ -17,7 +17,7 @@ TEST_CASE("an image control paints its picture as placed: plain, centred, stretc
     panel->SetColor(clWhite);
     auto* image = New<TImage>(form);
     image->SetParent(panel);
-    image->SetBounds(10, 10, 80, 40);
+    image->SetBounds(10, 10, 80, 60);
     TBitmap picture(20, 10);
     picture.Canvas()->Brush()->SetColor(clRed);
     picture.Canvas()->FillRect(TRect(0, 0, 20, 10));
@@ -37,10 +37,10 @@ TEST_CASE("an image control paints its picture as placed: plain, centred, stretc
     };
     const Case cases[] = {
         {"top left", false, false, false, {10 + 19, 10 + 9}, {10 + 20, 10 + 5}},
-        {"centred", true, false, false, {10 + 30, 10 + 15}, {10 + 29, 10 + 5}},
-        {"stretched", false, true, false, {10 + 79, 10 + 39}, {10 + 80, 10 + 39}},
-        // 20 x 10 into 80 x 40 keeps 2:1, so it fills the control exactly.
-        {"proportional", false, true, true, {10 + 79, 10 + 39}, {10 + 80, 10 + 20}},
+        {"centred", true, false, false, {10 + 30, 10 + 25}, {10 + 29, 10 + 25}},
+        {"stretched", false, true, false, {10 + 79, 10 + 59}, {10 + 80, 10 + 59}},
+        // 20 x 10 into 80 x 60 keeps 2:1: 80 x 40, the rest of the control left empty.
+        {"proportional", false, true, true, {10 + 79, 10 + 39}, {10 + 79, 10 + 40}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
