@@ -61,7 +61,12 @@ class Checks:
             run = self.run("write", p, str(enc))
             self.expect(f"writer, encoding {enc}: ran", run.returncode == 0, run.returncode)
             if run.returncode == 0:
-                self.check_document(f"writer, encoding {enc}", open(p, "rb").read(), enc)
+                data = open(p, "rb").read()
+                self.check_document(f"writer, encoding {enc}", data, enc)
+                # And read back by the library's reader into the tree Python's parser gives (a
+                # parser does not know the declaration "none").
+                if enc != 0:
+                    self.reader_case(f"writer, encoding {enc}, read back", data, name=f"back{enc}.xml")
 
     def writer_zip(self):
         p = self.path("w.vx")
