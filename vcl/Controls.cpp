@@ -148,6 +148,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner)
 
 TControl::~TControl()
 {
+    if (Application)
+        Application->HintControlGone(this);
     if (mouseControl == this)
         mouseControl = nullptr;
     if (captureControl == this)
@@ -406,6 +408,8 @@ void TControl::WndProc(TMessage& message)
 
 void TControl::handleMouse(TMessage& message)
 {
+    if (Application)
+        Application->HintMouseMessage(this, message);
     const int x = GET_X_LPARAM(message.LParam), y = GET_Y_LPARAM(message.LParam);
     TShiftState shift = KeysToShiftState(message.WParam);
     auto capture = [this](bool on) {

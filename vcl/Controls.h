@@ -160,6 +160,9 @@ public:
     void SetHint(const UnicodeString& hint) { hint_ = hint; }
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool showHint) { showHint_ = showHint; parentShowHint_ = false; }
+    // ShowHint taken from the parent (the default until ShowHint is set).
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool parentShowHint) { parentShowHint_ = parentShowHint; }
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
     // The menu a right click (WM_CONTEXTMENU) shows while the menu's AutoPopup is set.

@@ -155,6 +155,17 @@ public:
     void SetShowHint(bool show) { showHint_ = show; }
     int HintPause() const { return hintPause_; }
     void SetHintPause(int pause) { hintPause_ = pause; }
+    int HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(int pause) { hintHidePause_ = pause; }
+    // The hint of the control under the mouse (its Hint up to a "|", while its ShowHint holds
+    // and ShowHint is set here): shown HintPause milliseconds after the mouse came onto the
+    // control, hidden after HintHidePause, on a click, or when the mouse goes to another control.
+    // Controls report their mouse messages here; each thread has its own hint.
+    void HintMouseMessage(TControl* control, const TMessage& message);
+    // Hides the hint now.
+    void CancelHint();
+    // A control that goes is forgotten.
+    void HintControlGone(TControl* control);
     HWND Handle() const { return nullptr; }
 
     TMessageEvent OnMessage;
@@ -168,6 +179,7 @@ private:
     UnicodeString title_;
     bool showHint_ = true;
     int hintPause_ = 500;
+    int hintHidePause_ = 2500;
 };
 
 // The screen: its size, the work area, the forms that exist, and the cursor shown over all of

@@ -1,6 +1,7 @@
 #include "ui_test_support.h"
 
 #include "vcl/Forms.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/HintWindow.h"
 
 #include <doctest/doctest.h>
@@ -49,4 +50,84 @@ TEST_CASE("a hint window shows above the others without taking the activation")
     CHECK_FALSE(hint->Active());
     CHECK_FALSE(hint->HandleAllocated());
     form->Free();
+}
+
+namespace {
+
+// The application's hint window of this thread, when one is on the screen.
+HWND shown_hint()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (wcscmp(name, L"THintWindow") == 0 && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+} // namespace
+
+TEST_CASE("the application shows the hint of the control under the mouse after a pause")
+{
+    TForm* form = New<TForm>(nullptr);
+    form->SetBounds(100, 100, 300, 200);
+    auto* panel = New<TPanel>(form);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 100, 40);
+    panel->SetHint(L"Save|Saves the file");
+    panel->SetShowHint(true);
+    auto* quiet = New<TPanel>(form);
+    quiet->SetParent(form);
+    quiet->SetBounds(10, 80, 100, 40);
+    quiet->SetHint(L"Never shown"); // ShowHint is off
+    form->Show();
+    Application->SetHintPause(50);
+    auto move_onto = [](TControl* control) {
+        const TPoint at = control->ClientToScreen(TPoint(20, 10));
+        SetCursorPos(at.X, at.Y);
+        control->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    };
+
+    move_onto(panel);
+    REQUIRE(ui_test::pump_until([] { return shown_hint() != nullptr; }, 3000));
+    wchar_t text[64] = {};
+    GetWindowTextW(shown_hint(), text, 64);
+    CHECK(std::wstring(text) == L"Save");
+
+    SUBCASE("a click hides it, and it does not come back on the same control")
+    {
+        panel->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+        panel->Perform(WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+        CHECK(shown_hint() == nullptr);
+        panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(21, 10));
+        ui_test::pump_for(200);
+        CHECK(shown_hint() == nullptr);
+    }
+    SUBCASE("a control without ShowHint shows none")
+    {
+        move_onto(quiet);
+        ui_test::pump_for(300);
+        CHECK(shown_hint() == nullptr);
+    }
+    SUBCASE("with the application's ShowHint off, no hint shows")
+    {
+        Application->CancelHint();
+        Application->SetShowHint(false);
+        move_onto(quiet);
+        move_onto(panel);
+        ui_test::pump_for(300);
+        CHECK(shown_hint() == nullptr);
+        Application->SetShowHint(true);
+    }
+    Application->SetHintPause(500);
+    form->Free();
+    CHECK(shown_hint() == nullptr);
 }
