@@ -177,6 +177,35 @@ line</mixed>
             run = self.run("read", p)
             self.expect(f"reader refuses {what}", run.returncode == 4 and run.stdout.strip() == b"error", run.returncode)
 
+    # ---- Settings XML ------------------------------------------------------------------------
+
+    def settings(self):
+        p = self.path("settings.xml")
+        run = self.run("settings", p)
+        self.expect("settings: ran", run.returncode == 0, run.returncode)
+        if run.returncode != 0:
+            return
+        props = {}
+        for name in (p, p + ".print"):
+            data = open(name, "rb").read()
+            self.expect("settings: declared encoding none", data.startswith(b'<?xml version="1.0"  encoding="none"?>\n\n<Object>\n'))
+            try:
+                parser = ET.XMLParser(encoding="cp1250")
+                parser.feed(data)
+                root = parser.close()
+            except ET.ParseError as e:
+                self.expect("settings: parsed", False, str(e))
+                return
+            props.update({e.get("Name"): (e.get("Type"), e.text or "") for e in root.iter("Property")})
+        self.expect("settings: a text with line ends, leading blanks and markup, as Python reads it",
+                    props.get("Text") == ("6", "  two blanks\nCRLF\nLF\rCR <&> \"'\u0105 end "), props.get("Text"))
+        self.expect("settings: a wide text as UTF-8",
+                    props.get("Wide", ("", ""))[0] == "18" and props["Wide"][1].encode("cp1250").decode("utf-8") == "\u0105 \u20ac \u4e2d",
+                    props.get("Wide"))
+        self.expect("settings: print defaults", props.get("PageTo") == ("3", "9999") and props.get("Device") == ("7", "DEV_PRINTER")
+                    and props.get("FontTitle.Name") == ("6", "Arial") and props.get("FontTitle.Style") == ("11", "fsBold"),
+                    props)
+
 
 def main():
     ap = argparse.ArgumentParser()
@@ -188,6 +217,7 @@ def main():
         checks.writer()
         checks.writer_zip()
         checks.reader()
+        checks.settings()
     if checks.failures:
         print(f"{len(checks.failures)} checks failed")
         return 1

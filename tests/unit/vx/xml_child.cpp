@@ -7,6 +7,9 @@
 //                      in hexadecimal ("#cdata" for a CDATA node, "-" for no value); "error" and
 //                      exit code 4 when the reader refuses the file
 //   readzip PATH       the same from a compressed vx file
+//   settings PATH      saves a settings component whose text holds line ends, leading blanks and
+//                      markup characters, and print settings beside it (PATH.print)
+#include "vx_config_classes.h"
 #include "vx_xml_tree.h"
 #include "vx_xml_writer.h"
 
@@ -75,6 +78,18 @@ int dump(Xml_Tree& t, bool ok)
 
 const char* read_names[] = {"Item", "name", "ROOT"};
 
+struct TextConfig : VX_config {
+    using VX_config::VX_config;
+    vcl::AnsiString Text;
+    vcl::UnicodeString Wide;
+};
+
+const bool registered = [] {
+    vcl::RegisterPublished<TextConfig>("TextConfig", "VX_config",
+                                       {vcl::Field("Text", &TextConfig::Text), vcl::Field("Wide", &TextConfig::Wide)});
+    return true;
+}();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,6 +115,16 @@ int main(int argc, char** argv)
         const bool ok = mode == "read" ? read_xml_tree(&t, wide(argv[2]).c_str(), nullptr, 0)
                                        : xml_read_tree_from_vxzip(&t, wide(argv[2]).c_str(), nullptr, 0);
         return dump(t, ok);
+    }
+    if (mode == "settings" && argc == 3) {
+        (void)registered;
+        auto* c = vcl::New<TextConfig>(vcl::UnicodeString(wide(argv[2]).c_str()));
+        c->Text = "  two blanks\r\nCRLF\nLF\rCR <&> \"'\xB9 end ";
+        c->Wide = L"\u0105 \u20ac \u4e2d";
+        c->Free();
+        auto* p = vcl::New<VX_print_config>(vcl::UnicodeString((wide(argv[2]) + L".print").c_str()));
+        p->Free();
+        return 0;
     }
     std::fprintf(stderr, "usage: xml_child write PATH ENC | zip PATH\n");
     return 1;
