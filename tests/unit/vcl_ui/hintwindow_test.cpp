@@ -54,22 +54,22 @@ TEST_CASE("a hint window shows above the others without taking the activation")
 
 namespace {
 
+BOOL CALLBACK find_shown_hint(HWND window, LPARAM param)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (wcscmp(name, L"THintWindow") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(param) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The application's hint window of this thread, when one is on the screen.
 HWND shown_hint()
 {
     HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (wcscmp(name, L"THintWindow") == 0 && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(param) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), find_shown_hint, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
