@@ -429,6 +429,20 @@ void TControl::handleMouse(TMessage& message)
         }
     };
     switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        if (TCustomForm* form = GetParentForm(this))
+            if (TWinControl* active = form->ActiveControl())
+                active->Perform(CM_CANCELMODE, 0, LPARAM(this));
+        break;
+    default:
+        break;
+    }
+    switch (message.Msg) {
     case WM_MOUSEWHEEL: {
         const TPoint pos(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
         message.Result = DoMouseWheel(KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)),

@@ -37,6 +37,9 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_DIALOG
                CM_HINTSHOW = CM_BASE + 48, CM_RECREATEWND = CM_BASE + 51, CM_INVALIDATE = CM_BASE + 52,
                CM_CONTROLCHANGE = CM_BASE + 54, CM_CHANGED = CM_BASE + 55;
 constexpr UINT CM_CTL3DCHANGED = CM_BASE + 16, CM_PARENTCTL3DCHANGED = CM_BASE + 17;
+// Sent to the form's active control when a mouse button goes down on a control of the form
+// (LParam: that control), so that a dropped-down part of the active control can close.
+constexpr UINT CM_CANCELMODE = CM_BASE + 4;
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_CHARTOITEM = CN_BASE + WM_CHARTOITEM, CN_COMMAND = CN_BASE + WM_COMMAND,
                CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN, CN_CTLCOLORDLG = CN_BASE + WM_CTLCOLORDLG,

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vcl;
 
@@ -322,4 +323,37 @@ TEST_CASE("Ctl3D chooses a sunken or a flat border, and children follow their pa
     group->SetCtl3D(false);
     CHECK(edit->Ctl3D());
     CHECK_FALSE(list->Ctl3D());
+}
+
+namespace {
+struct CancelModeEdit : TEdit {
+    explicit CancelModeEdit(TComponent* owner) : TEdit(owner) {}
+    std::vector<TControl*> senders;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == CM_CANCELMODE)
+            senders.push_back(reinterpret_cast<TControl*>(message.LParam));
+        TEdit::WndProc(message);
+    }
+};
+} // namespace
+
+TEST_CASE("a mouse button going down on a control tells the form's active control (CM_CANCELMODE)")
+{
+    FormFixture f;
+    auto* edit = New<CancelModeEdit>(f.form);
+    edit->SetParent(f.form);
+    auto* label = f.add<TLabel>(8, 60, 80, 17);
+    auto* list = f.add<TListBox>(8, 90, 100, 60);
+    f.form->Show();
+    edit->SetFocus();
+    REQUIRE(ui_test::pump_until([&] { return f.form->ActiveControl() == edit; }));
+
+    f.form->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 62)); // on the windowless label
+    f.form->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 62));
+    list->Perform(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    list->Perform(WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    REQUIRE(edit->senders.size() == 2);
+    CHECK(edit->senders[0] == label);
+    CHECK(edit->senders[1] == list);
 }
