@@ -13,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <oleauto.h>
 #include <windows.h>
 
 namespace {
@@ -272,6 +273,19 @@ TEST_CASE("xml reader: value helpers")
     flags[4] = true;
     str_to_bools(child(r, 3), VAL, flags, flags + 4); // up to the text's end
     CHECK(std::string(bools_to_str(flags, flags + 4)) == "01101");
+    // Dates in the system's format: the text the system itself makes for a date reads back as it.
+    BSTR text = nullptr;
+    REQUIRE(SUCCEEDED(VarBstrFromDate(45000.5, LOCALE_USER_DEFAULT, 0, &text)));
+    child(r, 1)->add_attrib("val", vcl::AnsiString(vcl::UnicodeString(text)).c_str());
+    SysFreeString(text);
+    vcl::TDateTime when = 0;
+    read_date_time(when, child(r, 1), VAL);
+    CHECK(when == 45000.5);
+    read_date_time(when, child(r, 2), VAL); // missing: today
+    CHECK(when == vcl::Date());
+    child(r, 2)->add_attrib("val", "not a date");
+    read_date_time(when, child(r, 2), VAL);
+    CHECK(when == vcl::Date());
     bool many[150];
     for (bool& b : many)
         b = true;
