@@ -1,6 +1,7 @@
 #include "ui_robot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace ui_robot {
@@ -114,6 +115,13 @@ bool is_edit(const ControlSeen& control)
     return is_system_class(control, L"Edit") || (dialog_code(control.window) & DLGC_HASSETSEL);
 }
 
+bool is_grid(const ControlSeen& control)
+{
+    const std::wstring suffix = L"grid";
+    return control.class_name.size() >= suffix.size() &&
+           _wcsicmp(control.class_name.c_str() + control.class_name.size() - suffix.size(), suffix.c_str()) == 0;
+}
+
 bool is_static(const ControlSeen& control)
 {
     return is_system_class(control, L"Static") || (dialog_code(control.window) & DLGC_STATIC);
@@ -203,6 +211,15 @@ void type_text(HWND edit, const std::wstring& text)
         PostMessageW(edit, WM_CHAR, WPARAM(c), 1);
 }
 
+void move_grid_row(HWND grid, int rows)
+{
+    const WPARAM key = rows < 0 ? VK_UP : VK_DOWN;
+    for (int i = 0; i < std::abs(rows); ++i) {
+        PostMessageW(grid, WM_KEYDOWN, key, 1);
+        PostMessageW(grid, WM_KEYUP, key, 0xC0000001);
+    }
+}
+
 const char* icon_name(Icon icon)
 {
     switch (icon) {
@@ -229,6 +246,8 @@ std::string DialogSeen::describe() const
         result += "\n  button " + std::to_string(b.id) + " \"" + utf8(b.text) + "\"";
     for (const ControlSeen& e : edits)
         result += "\n  edit " + std::to_string(e.id) + " \"" + utf8(e.text) + "\"";
+    for (const ControlSeen& g : grids)
+        result += "\n  grid " + utf8(g.class_name);
     if (unexpected)
         result += "\n  (not the window the test expected: closed)";
     if (press_failed)
@@ -295,6 +314,8 @@ void DialogRobot::run()
             seen_.buttons.push_back(control);
         else if (is_edit(control))
             seen_.edits.push_back(control);
+        else if (is_grid(control))
+            seen_.grids.push_back(control);
         else if (is_static(control) && !control.text.empty())
             seen_.statics.push_back(control.text);
     }

@@ -39,6 +39,7 @@ struct DialogSeen {
     std::vector<std::wstring> statics; // every non-empty static text, in window order
     std::vector<ControlSeen> buttons;  // push buttons, check boxes, radio buttons
     std::vector<ControlSeen> edits;    // edits (a combo box's edit included)
+    std::vector<ControlSeen> grids;    // grids: windows whose class name ends in "grid"
     // The window did not pass Options::expect: it was closed (IDCANCEL) and nothing was pressed.
     bool unexpected = false;
     // The button or caption asked for was not there: nothing was pressed, the window was closed.
@@ -120,6 +121,9 @@ bool press_button(HWND window, int id);
 bool press_button(HWND window, const std::wstring& caption);
 // Types text into an edit as the keyboard would (one posted WM_CHAR per character).
 void type_text(HWND edit, const std::wstring& text);
+// Moves a grid's current row as the arrow keys would: `rows` down (up when negative), one posted
+// key each; a grid stops at its first and last row as it does for the keyboard.
+void move_grid_row(HWND grid, int rows);
 // Saves what the window shows on the screen as a PNG file; false when that failed.
 bool save_screenshot(HWND window, const std::wstring& path);
 // The UTF-8 form of a text (for test messages).

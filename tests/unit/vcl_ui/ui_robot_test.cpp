@@ -2,6 +2,7 @@
 #include "ui_test_support.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 
 #include <doctest/doctest.h>
@@ -105,5 +106,43 @@ TEST_CASE("the robot lists the edits of a form, types into one and presses its b
     CHECK(edit->Text() == L"Ann");
     REQUIRE(seen.buttons.size() == 1);
     CHECK(seen.buttons[0].text == L"OK");
+    form->Free();
+}
+
+TEST_CASE("the robot lists a form's grid, moves its row and presses OK")
+{
+    TForm* form = New<TForm>(nullptr);
+    form->SetCaption(L"Choose");
+    form->SetBounds(40, 40, 360, 240);
+    TStringGrid* grid = New<TStringGrid>(form);
+    grid->SetParent(form);
+    grid->SetBounds(8, 8, 330, 150);
+    grid->SetColCount(2);
+    grid->SetRowCount(6);
+    TGridOptions options = grid->Options();
+    grid->SetOptions(options << goRowSelect);
+    TButton* ok = New<TButton>(form);
+    ok->SetParent(form);
+    ok->SetBounds(8, 170, 75, 25);
+    ok->SetCaption(L"OK");
+    ok->SetModalResult(mrOk);
+    form->SetActiveControl(grid);
+
+    ui_robot::Options robotOptions;
+    robotOptions.window_class.clear();
+    robotOptions.press_caption = L"OK";
+    robotOptions.before_press = [](HWND window) {
+        for (const ui_robot::ControlSeen& control : ui_robot::child_controls(window))
+            if (control.class_name == L"TStringGrid")
+                ui_robot::move_grid_row(control.window, 3);
+    };
+    ui_robot::DialogRobot robot(this_thread(), robotOptions);
+    const int result = form->ShowModal();
+    const ui_robot::DialogSeen& seen = robot.result();
+    INFO(seen.describe());
+    CHECK(result == mrOk);
+    REQUIRE(seen.grids.size() == 1);
+    CHECK(seen.grids[0].class_name == L"TStringGrid");
+    CHECK(grid->Row() == 4);
     form->Free();
 }
