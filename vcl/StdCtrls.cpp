@@ -9,6 +9,8 @@ namespace vcl {
 TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner)
 {
     controlStyle_ = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable, csOpaque};
+    // A label takes its parent's colour, as the VCL's does: it paints its face over the parent's.
+    SetParentColor(true);
     SetBounds(0, 0, 65, 17);
 }
 
