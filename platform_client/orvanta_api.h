@@ -13,6 +13,7 @@
 #include "platform_client/api_result.h"
 #include "platform_client/platform_records.h"
 
+#include "vcl/Json.h"
 #include "vcl/NetHttp.h"
 #include "vcl/System.h"
 
@@ -61,6 +62,38 @@ public:
     ApiResult SelectCurrentProject();
     // Sets currentProjectId and currentProjectName together, without any check.
     void SetCurrentProject(int id, const UnicodeString& name);
+
+    // ---- IFC files of the current project and their download ----------------------------------
+    // `threadData` is the transfer step's FileDownloadThreadData (plugin/file_download_thread_data.h);
+    // the boxes of these operations take their texts from it through GetThreadText.
+    //
+    // Lists the project's first 100 contributions, scans them for IFC files and leaves the chosen
+    // one in selectedFile: the only one (with an information box), or the one picked in the IFC
+    // file selector. Every failure ends in an error box with selectedFile empty; a cancelled choice
+    // leaves it empty without a box.
+    void SelectIfcFileFromCurrentProject(void* threadData);
+    // Appends the IFC files of one contribution (baseFolderPath empty; its full details are fetched
+    // first) or folder (baseFolderPath its path) to `files`, depth first: the object's own name,
+    // its files, its folders, its documents. A file already listed with the same name and folder
+    // path is skipped. A null object adds nothing; members of another JSON kind are passed over.
+    void ScanContributionForFiles(const vcl::TJSONObject* object, std::vector<FileInfo>& files,
+                                  const UnicodeString& baseFolderPath, const UnicodeString& contributionId);
+    // Downloads selectedFile; an error box when it names no contribution or file. Returns the
+    // path of the downloaded file, empty on any failure.
+    UnicodeString DownloadSelectedFile(void* threadData);
+    // Downloads the contribution's document named fileName (else its first document) into the
+    // user's temporary folder under fileName's last path component, replacing an older file only
+    // once the download has succeeded. Returns the path; empty on any failure (in a box, except
+    // a metadata record without an address and an empty direct download). Writes the record's
+    // currentSize (and totalSize when the server announces it) after the transfer.
+    UnicodeString DownloadFileFromContribution(const UnicodeString& contributionId, const UnicodeString& fileName,
+                                               void* threadData);
+    // Where the selected file is (or would be) saved; empty when no file is selected or its name
+    // is refused.
+    UnicodeString GetSelectedFileDownloadPath() const;
+    // The transfer record's text for one of the 33 keys of the transfer operations. A null record
+    // or another key: a box that names the programming error, and an "[ERROR: ...]" text.
+    static UnicodeString GetThreadText(void* threadData, const char* textId, const char* unused = nullptr);
 
     UnicodeString clientId;
     UnicodeString clientSecret;
