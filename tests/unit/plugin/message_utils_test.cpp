@@ -1,5 +1,6 @@
 #include "message_utils.h"
 
+#include "log_folder.h"
 #include "ui_robot.h"
 #include "vcl/SysUtils.h"
 
@@ -12,41 +13,9 @@
 #include <vector>
 
 using namespace MessageUtils;
+using test_support::LogFolder;
 
 namespace {
-
-// Every test of this file writes its log into a folder of its own: the temporary folder is
-// taken from TMP, which is given back as it was afterwards.
-struct LogFolder {
-    std::wstring folder;
-    std::wstring log;
-    std::wstring previousTmp;
-    LogFolder()
-    {
-        wchar_t value[MAX_PATH];
-        const DWORD length = GetEnvironmentVariableW(L"TMP", value, MAX_PATH);
-        previousTmp = length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
-        GetTempPathW(MAX_PATH, value);
-        folder = std::wstring(value) + L"orvanta-log-test-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(folder.c_str(), nullptr);
-        SetEnvironmentVariableW(L"TMP", folder.c_str());
-        log = folder + L"\\orvanta_debug.log";
-        DeleteFileW(log.c_str());
-    }
-    ~LogFolder()
-    {
-        DeleteFileW(log.c_str());
-        RemoveDirectoryW(folder.c_str());
-        SetEnvironmentVariableW(L"TMP", previousTmp.empty() ? nullptr : previousTmp.c_str());
-    }
-    std::string bytes() const
-    {
-        std::ifstream in(log.c_str(), std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-};
 
 vcl::TDateTime fixed_time() { return vcl::EncodeTime(9, 5, 3, 7); }
 

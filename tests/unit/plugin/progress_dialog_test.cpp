@@ -174,7 +174,7 @@ TEST_CASE("without a total the bar runs as a marquee until a total arrives")
         CHECK(form->progressBar->Style() == pbstMarquee);
         CHECK(marquee_style(*form));
         CHECK(form->labelProgress->Caption().IsEmpty());
-        progress_test::wait_for(100); // the running bar keeps the window answering
+        progress_test::pump_for(100); // the running bar keeps the window answering
         form->UpdateTotalSize(4936);
         CHECK(form->progressBar->Style() == pbstNormal);
         CHECK_FALSE(marquee_style(*form));
@@ -242,7 +242,7 @@ TEST_CASE("Cancel sets the flag while the transfer runs, whatever the button tex
         CHECK(form->buttonCancel->Caption() == c.close);
         CHECK(IsWindowEnabled(form->buttonCancel->Handle()));
         click(form->buttonCancel);
-        CHECK(progress_test::wait_until([&] { return !form->Showing(); }, 2000));
+        CHECK(progress_test::pump_until([&] { return !form->Showing(); }, 2000));
         CHECK(form->Cancelled());
     }
 }
@@ -254,7 +254,7 @@ TEST_CASE("Close after a completed transfer hides the window without a cancel")
     form->ShowProgress(L"op", L"f.ifc", 0);
     form->SetCompleted();
     click(form->buttonCancel);
-    CHECK(progress_test::wait_until([&] { return !form->Showing(); }, 2000));
+    CHECK(progress_test::pump_until([&] { return !form->Showing(); }, 2000));
     CHECK_FALSE(form->Cancelled());
 }
 
@@ -264,7 +264,7 @@ TEST_CASE("the close box hides the window during a transfer without setting the 
     Window form = make_window();
     form->ShowProgress(L"op", L"f.ifc", 0);
     PostMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    CHECK(progress_test::wait_until([&] { return !form->Showing(); }, 2000));
+    CHECK(progress_test::pump_until([&] { return !form->Showing(); }, 2000));
     CHECK_FALSE(form->Visible());
     CHECK_FALSE(form->Cancelled());
     CHECK_FALSE(form->timerUpdate->Enabled());
@@ -278,9 +278,9 @@ TEST_CASE("pictures of the window running and completed are saved beside the tes
     form->ShowProgress(L"Pobieranie pliku", L"C:\\Temp\\budynek A.ifc", 0);
     form->UpdateTotalSize(1000);
     form->UpdateProgress(420);
-    progress_test::wait_for(300);
+    progress_test::pump_for(300);
     CHECK(progress_test::save_window_picture(form->Handle(), L"progress_window_running.bmp") > 4);
     form->SetCompleted();
-    progress_test::wait_for(300);
+    progress_test::pump_for(300);
     CHECK(progress_test::save_window_picture(form->Handle(), L"progress_window_completed.bmp") > 4);
 }

@@ -1,8 +1,9 @@
-// Shared by the progress window and progress thread tests: a log folder of the test's own, the
-// trace lines of the log, bounded waits, the progress window of this process, and pictures of a
-// window saved beside the test programs.
+// Shared by the progress window and progress thread tests: the progress window of this process,
+// its controls, and pictures of a window saved beside the test programs.
 #pragma once
 
+#include "log_folder.h"
+#include "ui_wait.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 
@@ -16,71 +17,9 @@
 
 namespace progress_test {
 
-// The log is written into a folder of the test's own: the temporary folder is taken from TMP,
-// which is given back as it was afterwards.
-struct LogFolder {
-    std::wstring folder;
-    std::wstring log;
-    std::wstring previousTmp;
-    explicit LogFolder(const wchar_t* name)
-    {
-        wchar_t value[MAX_PATH];
-        const DWORD length = GetEnvironmentVariableW(L"TMP", value, MAX_PATH);
-        previousTmp = length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
-        GetTempPathW(MAX_PATH, value);
-        folder = std::wstring(value) + name + L"-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(folder.c_str(), nullptr);
-        SetEnvironmentVariableW(L"TMP", folder.c_str());
-        log = folder + L"\\orvanta_debug.log";
-        DeleteFileW(log.c_str());
-    }
-    ~LogFolder()
-    {
-        DeleteFileW(log.c_str());
-        RemoveDirectoryW(folder.c_str());
-        SetEnvironmentVariableW(L"TMP", previousTmp.empty() ? nullptr : previousTmp.c_str());
-    }
-    // The log's lines (UTF-8, without their CR LF).
-    std::vector<std::string> lines() const
-    {
-        std::ifstream in(log.c_str(), std::ios::binary);
-        std::vector<std::string> result;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            result.push_back(line);
-        }
-        return result;
-    }
-    // The lines that contain `text`.
-    std::vector<std::string> lines_with(const std::string& text) const
-    {
-        std::vector<std::string> found;
-        for (const auto& line : lines())
-            if (line.find(text) != std::string::npos)
-                found.push_back(line);
-        return found;
-    }
-};
-
-// Handles this thread's messages until `done` answers true or `milliseconds` have passed.
-inline bool wait_until(const std::function<bool()>& done, unsigned milliseconds = 5000)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!done()) {
-        vcl::Application->ProcessMessages();
-        if (GetTickCount64() >= end)
-            return done();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-inline void wait_for(unsigned milliseconds)
-{
-    wait_until([] { return false; }, milliseconds);
-}
+using test_support::LogFolder;
+using ui_test::pump_until;
+using ui_test::pump_for;
 
 inline std::wstring class_of(HWND window)
 {

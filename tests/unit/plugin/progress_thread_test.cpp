@@ -16,7 +16,7 @@ extern std::vector<std::string> hostTextKeysAsked;
 extern viewer::Handle hostTextsHandleSeen;
 
 using progress_test::LogFolder;
-using progress_test::wait_until;
+using progress_test::pump_until;
 using vcl::UnicodeString;
 
 namespace {
@@ -43,7 +43,7 @@ FileDownloadThreadData::Ptr record_with_texts(const wchar_t* fileName)
 HWND shown_progress_window()
 {
     HWND found = nullptr;
-    wait_until([&] {
+    pump_until([&] {
         for (HWND window : progress_test::progress_windows())
             if (IsWindowVisible(window))
                 found = window;
@@ -56,7 +56,7 @@ HWND shown_progress_window()
 // so that only the `held` records of the test itself are alive.
 bool all_threads_ended(int held = 0, unsigned milliseconds = 5000)
 {
-    return wait_until(
+    return pump_until(
         [held] {
             return progress_test::progress_windows().empty() &&
                    FileDownloadThreadData::LiveRecordsForTesting() == liveBefore + held;
@@ -150,7 +150,7 @@ TEST_CASE("a record marked finished at once: the window shows, completes and clo
     CHECK(progress_test::text_of(window) == L"Transfer pliku");
     HWND button = progress_test::child_of_class(window, L"TButton");
     REQUIRE(button);
-    CHECK(wait_until([&] { return progress_test::text_of(button) == L"Zamknij"; }));
+    CHECK(pump_until([&] { return progress_test::text_of(button) == L"Zamknij"; }));
     CHECK(all_threads_ended(1));
     CHECK(record->cancelled.load() == 0);
     const auto shown = folder.lines_with("ShowProgress called");
@@ -169,8 +169,8 @@ TEST_CASE("a download runs as a marquee, polled every 110 ms, until the client w
     REQUIRE(window);
     HWND bar = progress_test::child_of_class(window, L"TProgressBar");
     REQUIRE(bar);
-    CHECK(wait_until([&] { return marquee(bar); }));
-    progress_test::wait_for(1200);
+    CHECK(pump_until([&] { return marquee(bar); }));
+    progress_test::pump_for(1200);
 
     // One poll, one update while there is no total: the updates are at least a period apart.
     const auto updates = folder.lines_with("UpdateProgress called - currentSize: 0, totalSize: 0");
@@ -182,7 +182,7 @@ TEST_CASE("a download runs as a marquee, polled every 110 ms, until the client w
 
     record->currentSize.store(1500);
     record->totalSize.store(2000);
-    CHECK(wait_until([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) == 75 && !marquee(bar); }));
+    CHECK(pump_until([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) == 75 && !marquee(bar); }));
     CHECK_FALSE(folder.lines_with("UpdateTotalSize called - new totalSize: 2000").empty());
     CHECK_FALSE(folder.lines_with("Percentage calculated: 75%").empty());
     record->finished.store(1);
@@ -202,9 +202,9 @@ TEST_CASE("Cancel in the window sets the record's flag; the window ends and the 
     REQUIRE(button);
     CHECK(progress_test::text_of(button) == L"Anuluj");
     SendMessageW(button, BM_CLICK, 0, 0);
-    CHECK(wait_until([&] { return record->cancelled.load() == 1; }));
+    CHECK(pump_until([&] { return record->cancelled.load() == 1; }));
     // The window's end state: the button closes now.
-    CHECK(wait_until([&] { return progress_test::text_of(button) == L"Zamknij" || !IsWindow(button); }));
+    CHECK(pump_until([&] { return progress_test::text_of(button) == L"Zamknij" || !IsWindow(button); }));
     CHECK(all_threads_ended(1));
     CHECK(record->finished.load() == 0);
 }
@@ -235,7 +235,7 @@ TEST_CASE("the record outlives its progress thread when the handler lets go of i
     // A handler that leaves while the window runs (an exception, say) gives back its reference
     // only: the thread still reads the record, which lives until the thread lets go.
     record.reset();
-    progress_test::wait_for(400);
+    progress_test::pump_for(400);
     // (the record is not held by the test any more: only the thread keeps it)
     CHECK(FileDownloadThreadData::LiveRecordsForTesting() == liveBefore + 1);
     HWND window = shown_progress_window();
@@ -257,7 +257,7 @@ TEST_CASE("a host without texts: the window shows empty captions and still ends"
     CHECK(progress_test::text_of(progress_test::child_of_class(window, L"TButton")).empty());
     // Cancel and Close have the same (empty) text: the press still cancels.
     SendMessageW(progress_test::child_of_class(window, L"TButton"), BM_CLICK, 0, 0);
-    CHECK(wait_until([&] { return record->cancelled.load() == 1; }));
+    CHECK(pump_until([&] { return record->cancelled.load() == 1; }));
     CHECK(all_threads_ended(1));
 }
 
