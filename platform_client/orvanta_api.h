@@ -95,6 +95,25 @@ public:
     // or another key: a box that names the programming error, and an "[ERROR: ...]" text.
     static UnicodeString GetThreadText(void* threadData, const char* textId, const char* unused = nullptr);
 
+    // ---- upload into the current project ------------------------------------------------------
+    // True when one of the current project's first 100 contributions lists a file of this name
+    // (among its "files" or as its own "filename"; exact, case-sensitive). `name` may be a full
+    // path: its last component is compared. False after each failure, most with an error box of
+    // host texts; false without a box or a request when no project is current.
+    bool IsFileInCurrentProject(const UnicodeString& name);
+    // Uploads the IFC file at `path` into the current project: a contribution with one document
+    // (POST /contributions), the file into the container that the reply's address names, then the
+    // container's close. Shows its own error boxes with texts of the transfer record `threadData`
+    // and returns the result; the local checks (session, project, file, ".ifc") show no box.
+    ApiResult PutFileInCurrentProject(const UnicodeString& path, void* threadData);
+    // Posts the file, streamed from disk, as the container's document of that index. Once the POST
+    // has returned, the record's totalSize and then currentSize become the file's size (a null
+    // record: nothing is written, and a success carries an empty message).
+    ApiResult UploadFileToContainer(const UnicodeString& endpoint, const UnicodeString& containerId,
+                                    const UnicodeString& path, int documentIndex, void* threadData);
+    // Tells the upload endpoint that the container is complete (an empty POST).
+    ApiResult CloseContainer(const UnicodeString& endpoint, const UnicodeString& containerId);
+
     UnicodeString clientId;
     UnicodeString clientSecret;
     UnicodeString baseUrl;
