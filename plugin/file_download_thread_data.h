@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace OrvApi {
 class OrvantaApi;
+}
 
 struct FileDownloadThreadData {
     using UnicodeString = vcl::UnicodeString;
@@ -32,7 +34,7 @@ struct FileDownloadThreadData {
     void release();
 
     // Written before a progress thread starts and not changed while it runs.
-    OrvantaApi* api = nullptr;
+    OrvApi::OrvantaApi* api = nullptr;
     void* hostHandle = nullptr;
     unsigned char isOpenOperation = 0;     // 1 open, 0 add or upload
     unsigned char succeeded = 0;           // the handler's, after a successful transfer

@@ -35,11 +35,16 @@ void Plugin::on_plugin_load(viewer::Handle hostHandle, bool flag, HWND mainWindo
     delete api;
     api = client;
     PluginBase::on_plugin_load(hostHandle, flag, mainWindow);
+    createButtons();
+    setButtonsState();
 }
 
 void Plugin::on_plugin_unload() {}
 void Plugin::on_gui_colors_change() {}
 void Plugin::on_selection_change() {}
-void Plugin::on_button_click(int) {}
 
-void Plugin::on_model_load() { PluginBase::on_model_load(); }
+void Plugin::on_model_load()
+{
+    PluginBase::on_model_load();
+    setButtonsState();
+}

@@ -31,15 +31,6 @@ std::wstring format_host_text(const std::wstring& format, va_list arguments)
     return std::wstring(buffer.data(), size_t(length));
 }
 
-std::wstring format_host_text(const std::wstring& format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::wstring text = format_host_text(format, arguments);
-    va_end(arguments);
-    return text;
-}
-
 HWND main_window(PluginBase* plugin)
 {
     auto* orvanta = dynamic_cast<Plugin*>(plugin);
@@ -52,7 +43,12 @@ std::wstring host_text(PluginBase* plugin, const char* key) { return plugin ? pl
 
 bool askYesNoQuestion(PluginBase* plugin, const char* key, const std::wstring& argument)
 {
-    const std::wstring question = format_host_text(host_text(plugin, key), argument.c_str());
+    // The text comes from a language file: it is never used as a printf format (a stray "%n" or
+    // "%d" in it, or a "%" in the file name, would read arguments that were never passed). Its one
+    // "%s" is replaced by the argument as text.
+    std::wstring question = host_text(plugin, key);
+    if (const auto place = question.find(L"%s"); place != std::wstring::npos)
+        question.replace(place, 2, argument);
     const std::wstring caption = getDialogCaptionPrefix(plugin);
     return MessageBoxW(main_window(plugin), question.c_str(), caption.c_str(), MB_ICONQUESTION | MB_YESNO) == IDYES;
 }

@@ -14,8 +14,9 @@ class PluginBase;
 
 namespace utils {
 
-// The host's text for `key` as a printf-style format of `argument`, in a Yes/No question box owned
-// by the plug-in's main window; true exactly when the user answers Yes.
+// The host's text for `key` with its first "%s" replaced by `argument` (as text: the host's text is
+// no format), in a Yes/No question box owned by the plug-in's main window; true exactly when the
+// user answers Yes.
 bool askYesNoQuestion(PluginBase* plugin, const char* key, const std::wstring& argument);
 
 // The plug-in's name and " - " (empty without a plug-in object or a name).

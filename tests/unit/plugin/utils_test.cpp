@@ -52,6 +52,29 @@ TEST_CASE("the yes/no question: the host's text with the argument, Yes and No to
     }
 }
 
+TEST_CASE("the yes/no question puts the argument in as text: no other part is a format")
+{
+    LoadedPlugin loaded;
+    struct Case {
+        const char* key;
+        const wchar_t* argument;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"confirm_upload_file", L"100%s %d %n.ifc", L"Upload 100%s %d %n.ifc to the project?"},
+        {"confirm_percent", L"a.ifc", L"%d%% of a.ifc: upload %n?"},
+        {"no_session", L"a.ifc", L"Log in first."},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.key);
+        ui_robot::DialogRobot robot(this_thread(), answer(IDNO));
+        CHECK_FALSE(utils::askYesNoQuestion(&loaded.object, c.key, c.argument));
+        const auto& seen = robot.result();
+        INFO(seen.describe());
+        CHECK(seen.text == c.text);
+    }
+}
+
 TEST_CASE("error and warning boxes take the host's texts; a missing text leaves the box empty")
 {
     LoadedPlugin loaded;

@@ -11,6 +11,7 @@ extern "C" __declspec(dllexport) const wchar_t* VIEWER_CALL get_text(viewer::Han
     };
     static const Text texts[] = {
         {"confirm_upload_file", L"Upload %s to the project?"},
+        {"confirm_percent", L"%d%% of %s: upload %n?"},
         {"text.Error", L"Error"},
         {"text.Warning", L"Warning"},
         {"file_missing", L"The file %s has %d bytes."},
