@@ -61,6 +61,7 @@ void add_button(viewer::Handle, int dropdown, int button)
     RibbonItem* item = host().find_item(button);
     if (item && host().find_item(dropdown))
         item->dropdown = dropdown;
+    host().touch();
 }
 
 void set_button_text(viewer::Handle, int button, const wchar_t* text, const wchar_t* hint)
@@ -70,18 +71,21 @@ void set_button_text(viewer::Handle, int button, const wchar_t* text, const wcha
         item->text = text ? text : L"";
         item->hint = hint ? hint : L"";
     }
+    host().touch();
 }
 
 void set_button_image(viewer::Handle, int button, const wchar_t* path)
 {
     if (RibbonItem* item = host().find_item(button))
         item->image = path ? path : L"";
+    host().touch();
 }
 
 void set_button_small_image(viewer::Handle, int button, const wchar_t* path)
 {
     if (RibbonItem* item = host().find_item(button))
         item->small_image = path ? path : L"";
+    host().touch();
 }
 
 void set_button_state(viewer::Handle, int button, bool enabled, bool flag)
@@ -90,18 +94,21 @@ void set_button_state(viewer::Handle, int button, bool enabled, bool flag)
         item->enabled = enabled;
         item->state_flag = flag;
     }
+    host().touch();
 }
 
 void enable_button(viewer::Handle, int button, bool enabled)
 {
     if (RibbonItem* item = host().find_item(button))
         item->enabled = enabled;
+    host().touch();
 }
 
 void show_button(viewer::Handle, int button, bool show)
 {
     if (RibbonItem* item = host().find_item(button))
         item->visible = show;
+    host().touch();
 }
 
 int clicked_button(viewer::Handle) { return host().clicked_button; }

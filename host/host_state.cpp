@@ -1,5 +1,7 @@
 #include "host_state.h"
 
+#include "ifc_header.h"
+
 #include <sstream>
 
 namespace {
@@ -39,6 +41,7 @@ RibbonItem& HostState::add_ribbon_item(RibbonItem::Kind kind, int parent, Loaded
     item.owner = owner;
     item.callback = callback;
     ribbon.push_back(item);
+    touch();
     return ribbon.back();
 }
 
@@ -70,6 +73,7 @@ void HostState::open_model(const std::wstring& path, bool add)
     if (!add)
         loaded_ifc_files.clear();
     loaded_ifc_files.push_back(path);
+    touch();
     notify_model_load();
 }
 
@@ -107,6 +111,6 @@ std::wstring HostState::dump_ribbon() const
         }
     }
     for (const auto& file : loaded_ifc_files)
-        out << L"model " << quoted(file) << L'\n';
+        out << L"model " << quoted(file) << L" schema=" << quoted(read_ifc_schema(file)) << L'\n';
     return out.str();
 }

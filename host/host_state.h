@@ -5,6 +5,7 @@
 #include "language_file.h"
 #include "viewer/viewer_records.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,13 @@ public:
     std::vector<RibbonItem> ribbon;
     std::vector<std::wstring> loaded_ifc_files;
     int clicked_button = 0;
+    // Called whenever the ribbon or the list of models changes (the window redraws).
+    std::function<void()> changed;
+    void touch()
+    {
+        if (changed)
+            changed();
+    }
 
     static LoadedPlugin* plugin_of(viewer::Handle handle) { return static_cast<LoadedPlugin*>(handle); }
 

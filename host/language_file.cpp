@@ -47,7 +47,13 @@ TextTable parse_language_file(const std::string& content)
         const auto equals = stripped.find('=');
         if (equals == std::string::npos)
             continue;
-        texts[trim(stripped.substr(0, equals))] = from_utf8(unescape(trim(stripped.substr(equals + 1))));
+        // A value keeps its trailing blanks: a text that the plug-in completes with a name ends
+        // with the blank that separates the two.
+        std::string value = line.substr(line.find('=') + 1);
+        while (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        value.erase(0, value.find_first_not_of(" \t"));
+        texts[trim(stripped.substr(0, equals))] = from_utf8(unescape(value));
     }
     return texts;
 }

@@ -1,5 +1,6 @@
 // The host's language files: UTF-8 text, one "key=value" a line. Blank lines and lines starting
-// with "#" are skipped; in a value, "\n" stands for a line break and "\\" for a backslash.
+// with "#" are skipped; a value starts after the blanks that follow "=" and keeps its trailing
+// blanks; in a value, "\n" stands for a line break and "\\" for a backslash.
 #pragma once
 
 #include <map>

@@ -10,6 +10,7 @@
 #include "plugin_loader.h"
 #include "script_runner.h"
 #include "text_encoding.h"
+#include "viewer_window.h"
 
 #include <cstdio>
 #include <shellapi.h>
@@ -75,6 +76,9 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
         HostState::instance().open_model(*path, wparam != 0);
         return 0;
     }
+    case WM_SIZE:
+        layout_viewer_window(window);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -94,6 +98,8 @@ HWND create_main_window(bool hidden)
     RegisterClassW(&window_class);
     HWND window = CreateWindowExW(0, window_class.lpszClassName, L"Lumora", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 900, 600, nullptr, nullptr, window_class.hInstance, nullptr);
+    if (window)
+        create_viewer_window_parts(window);
     if (window && !hidden)
         ShowWindow(window, SW_SHOWNORMAL);
     return window;
@@ -141,5 +147,6 @@ int wmain()
     unload_plugins();
     if (state.main_window && IsWindow(state.main_window))
         DestroyWindow(state.main_window);
+    close_viewer_window_parts();
     return exit_code;
 }

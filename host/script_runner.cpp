@@ -1,7 +1,9 @@
 #include "script_runner.h"
 
+#include "dialog_watcher.h"
 #include "host_state.h"
 #include "text_encoding.h"
+#include "ui_robot.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,6 +24,8 @@ bool fail(const std::wstring& step, const std::string& why)
     return false;
 }
 
+DialogWatcher* watcher = nullptr;
+
 bool run_step(const std::wstring& step)
 {
     const auto space = step.find(L' ');
@@ -37,9 +41,19 @@ bool run_step(const std::wstring& step)
     }
     if (command == L"click-id")
         return host.click(_wtoi(argument.c_str())) || fail(step, "no enabled button with that id");
+    if (command == L"answer") {
+        if (argument.empty())
+            return fail(step, "no button caption");
+        watcher->queue_answer(argument);
+        return true;
+    }
     if (command == L"wait") {
         pump_messages(unsigned(_wtoi(argument.c_str())));
         return true;
+    }
+    if (command == L"screenshot") {
+        pump_messages(50);
+        return ui_robot::save_screenshot(host.main_window, argument) || fail(step, "no picture (is the window hidden?)");
     }
     if (command == L"dump-ribbon") {
         std::fputs(to_utf8(host.dump_ribbon()).c_str(), stdout);
@@ -75,6 +89,8 @@ void pump_messages(unsigned milliseconds)
 
 bool run_script(const std::vector<std::wstring>& steps)
 {
+    DialogWatcher dialogs(GetCurrentThreadId(), HostState::instance().main_window);
+    watcher = &dialogs;
     bool ok = true;
     for (const auto& step : steps) {
         if (step.empty() || step[0] == L'#')
@@ -85,7 +101,12 @@ bool run_script(const std::vector<std::wstring>& steps)
         ok = run_step(step) && ok;
         pump_messages(0);
     }
-    return ok;
+    if (const size_t unused = dialogs.unused_answers()) {
+        say("script error: " + std::to_string(unused) + " answer(s) no dialog asked for");
+        ok = false;
+    }
+    watcher = nullptr;
+    return ok && dialogs.failures() == 0;
 }
 
 bool read_script(const std::wstring& path, std::vector<std::wstring>& steps)

@@ -1,7 +1,11 @@
 // Runs a script of host actions on the user-interface thread, one step a line:
 //   click <button text>     a person's click on the ribbon button with that text
 //   click-id <id>           the same by button id
+//   answer <caption>        the next dialog of the host's window gets its button of that caption
+//                           pressed (see dialog_watcher.h); every dialog is written to standard
+//                           output as "dialog: class=... caption=... text=..."
 //   wait <milliseconds>     lets the host's window work (messages, timers) for that long
+//   screenshot <path>       saves the viewer's window as it is on the screen (PNG; not with --hidden)
 //   dump-ribbon             writes the ribbon and the loaded models to standard output
 //   open <path> | add <path>  the host opens or adds a model file itself
 //   quit                    ends the script (the end of the file does too)

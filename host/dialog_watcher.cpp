@@ -1,0 +1,226 @@
+#include "dialog_watcher.h"
+
+#include "text_encoding.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+constexpr DWORD pollMilliseconds = 50;
+// A new window is read once it has had time to fill its texts.
+constexpr DWORD settleMilliseconds = 200;
+// How long a pressed dialog may take to close.
+constexpr DWORD closeMilliseconds = 5000;
+
+// The windows belong to the user-interface thread: their texts are asked for with a bound, so that
+// the watcher never waits on a thread that is itself waiting (for the watcher, say, at its end).
+std::wstring window_text(HWND window)
+{
+    wchar_t text[1024] = {};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
+        return {};
+    return std::wstring(text, std::min<size_t>(length, 1023));
+}
+
+std::wstring class_of(HWND window)
+{
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+std::wstring plain_caption(const std::wstring& caption)
+{
+    std::wstring plain;
+    for (wchar_t c : caption)
+        if (c != L'&')
+            plain += wchar_t(std::towlower(c));
+    return plain;
+}
+
+std::string quoted(const std::wstring& text)
+{
+    std::string out = "\"";
+    for (char c : to_utf8(text))
+        out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : c == '"' ? std::string("\\\"") : std::string(1, c);
+    return out + "\"";
+}
+
+struct Child {
+    HWND window;
+    std::wstring class_name;
+    std::wstring text;
+};
+
+// Enumeration callbacks are standard-call functions (the 32-bit build): no lambdas.
+BOOL CALLBACK add_child(HWND child, LPARAM list)
+{
+    reinterpret_cast<std::vector<Child>*>(list)->push_back({child, class_of(child), window_text(child)});
+    return TRUE;
+}
+
+std::vector<Child> children_of(HWND window)
+{
+    std::vector<Child> children;
+    EnumChildWindows(window, add_child, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+struct Search {
+    HWND main_window;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK add_top_level(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<Search*>(data);
+    const std::wstring name = class_of(window);
+    if (window != search->main_window && IsWindowVisible(window) && !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD) &&
+        name != L"#32768" && name != L"tooltips_class32")
+        search->found.push_back(window);
+    return TRUE;
+}
+
+bool is_button(const Child& child)
+{
+    if (plain_caption(child.class_name).find(L"button") == std::wstring::npos)
+        return false;
+    const LONG style = GetWindowLongW(child.window, GWL_STYLE) & 0x0F;
+    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
+}
+
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void press(HWND button)
+{
+    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+} // namespace
+
+DialogWatcher::DialogWatcher(DWORD ui_thread, HWND main_window) : ui_thread_(ui_thread), main_window_(main_window)
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+DialogWatcher::~DialogWatcher()
+{
+    stop_ = true;
+    // The watcher may be asking a window of this thread for its text: answer until it has ended.
+    while (!finished_) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    thread_.join();
+}
+
+void DialogWatcher::queue_answer(const std::wstring& caption)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_.push_back(caption);
+}
+
+size_t DialogWatcher::unused_answers()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return answers_.size();
+}
+
+void DialogWatcher::run()
+{
+    while (!stop_) {
+        Search search{main_window_, {}};
+        EnumThreadWindows(ui_thread_, add_top_level, reinterpret_cast<LPARAM>(&search));
+        // Forget the windows that have gone, so a handle the system hands out again counts as new.
+        for (auto it = seen_.begin(); it != seen_.end();)
+            it = IsWindow(*it) ? std::next(it) : seen_.erase(it);
+        for (HWND window : search.found)
+            if (seen_.insert(window).second) {
+                Sleep(settleMilliseconds);
+                if (IsWindow(window))
+                    handle(window);
+            }
+        Sleep(pollMilliseconds);
+    }
+    finished_ = true;
+}
+
+void DialogWatcher::handle(HWND dialog)
+{
+    const std::vector<Child> children = children_of(dialog);
+    std::wstring text;
+    std::vector<std::wstring> statics;
+    for (const Child& child : children) {
+        if (GetDlgCtrlID(child.window) == 0xFFFF && child.class_name == L"Static")
+            text = child.text;
+        else if (!child.text.empty() && !is_button(child))
+            statics.push_back(child.text);
+    }
+    std::string line = "dialog: class=" + quoted(class_of(dialog)) + " caption=" + quoted(window_text(dialog)) +
+                       " text=" + quoted(text);
+    for (const auto& s : statics)
+        line += " label=" + quoted(s);
+
+    std::wstring answer;
+    bool have_answer = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!answers_.empty()) {
+            answer = answers_.front();
+            answers_.pop_front();
+            have_answer = true;
+        }
+    }
+    HWND chosen = nullptr, last_button = nullptr;
+    for (const Child& child : children)
+        if (is_button(child)) {
+            last_button = child.window;
+            if (have_answer && plain_caption(child.text) == plain_caption(answer))
+                chosen = child.window;
+        }
+    if (chosen) {
+        say(line + " answer=" + quoted(answer));
+        press(chosen);
+        // Once it has gone, a window of the same handle is a new one (the system reuses handles).
+        if (wait_until_gone(dialog))
+            return;
+        say("script error: the dialog stayed after " + quoted(answer) + ": closed");
+    } else {
+        say(line);
+        say(std::string("script error: ") +
+            (have_answer ? "no button " + quoted(answer) + " in the dialog" : "a dialog nobody answers") + ": closed");
+    }
+    ++failures_;
+    // Esc closes a box with OK or Cancel; a Yes/No box only through a button, its last (No).
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    if (last_button)
+        press(last_button);
+    else
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    if (!wait_until_gone(dialog))
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+bool DialogWatcher::wait_until_gone(HWND dialog)
+{
+    const ULONGLONG end = GetTickCount64() + closeMilliseconds;
+    while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(20);
+    }
+    seen_.erase(dialog);
+    return true;
+}
