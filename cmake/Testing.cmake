@@ -3,6 +3,14 @@
 # The test programs therefore take turns on the desktop; the Python tests still run beside them.
 set(ORVANTA_DESKTOP_LOCK desktop)
 
+# orvanta_uses_wine(TEST...): tests of other kinds (Python scripts) that start Wine programs take
+# their turn on the desktop too; their other locks stay.
+function(orvanta_uses_wine)
+  foreach(test ${ARGN})
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${ORVANTA_DESKTOP_LOCK})
+  endforeach()
+endfunction()
+
 # orvanta_unit_test(NAME SOURCES... LIBS ...): a doctest executable run by ctest under Wine.
 # The 32-bit build compiles and links test executables but cannot run them on these machines.
 function(orvanta_unit_test name)

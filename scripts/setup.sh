@@ -9,7 +9,7 @@ packages=(
   wine wine64
   xvfb xauth x11-utils
   libz-mingw-w64-dev libboost1.81-dev rapidjson-dev doctest-dev
-  python3 python3-openpyxl
+  python3 python3-openpyxl libxml2-utils
   ca-certificates openssl
 )
 
