@@ -5,6 +5,7 @@
 // The file lands in <folder>, made the temporary folder of this process. ORVANTA_API_URL names the
 // platform (bench/download_bench.py starts the mock platform, runs this under Wine and compares
 // with curl fetching the same file).
+#include "bench_clock.h"
 #include "platform_client/orvanta_api.h"
 
 #include "plugin/file_download_thread_data.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-double seconds()
-{
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
+using bench::seconds;
 
 void print_memory()
 {

@@ -2,6 +2,7 @@
 // and 64 MiB bodies through mmsm, and compress2 (level 1) / uncompress of the same bytes in
 // memory. Prints the times, the ratio of the two and the compression ratio.
 //   bench_mmsm.exe [folder]      (the temporary folder by default)
+#include "bench_clock.h"
 #include "mmsm.h"
 
 #include <cstdio>
@@ -13,17 +14,7 @@
 
 namespace {
 
-double seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
+using bench::seconds;
 
 // Text-like content with some noise: compresses about as a grid's or XML writer's output does.
 std::vector<unsigned char> make_body(size_t n)

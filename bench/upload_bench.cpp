@@ -4,6 +4,7 @@
 //   bench_upload.exe <session token> <project id> <file>
 // ORVANTA_API_URL and ORVANTA_UPLOAD_URL name the platform (bench/upload_bench.py starts the mock
 // platform, makes the file, runs this under Wine and compares with curl).
+#include "bench_clock.h"
 #include "platform_client/orvanta_api.h"
 
 #include "plugin/file_download_thread_data.h"
@@ -15,17 +16,7 @@
 
 namespace {
 
-double seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
+using bench::seconds;
 
 double mib(SIZE_T bytes) { return double(bytes) / (1024.0 * 1024.0); }
 

@@ -3,6 +3,7 @@
 //   bench_xml.exe write PATH MEGABYTES   writes a document of about that size (UTF-8)
 //   bench_xml.exe read PATH              reads it into an Xml_Tree
 // Each prints one line: "seconds <s> nodes <n> peak_bytes <b>" (peak working set of the process).
+#include "bench_clock.h"
 #include "vx_xml_tree.h"
 #include "vx_xml_writer.h"
 
@@ -16,17 +17,7 @@
 
 namespace {
 
-double seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
+using bench::seconds;
 
 unsigned long long peak_bytes()
 {
