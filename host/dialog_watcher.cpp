@@ -1,6 +1,7 @@
 #include "dialog_watcher.h"
 
 #include "text_encoding.h"
+#include "ui_robot.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -99,6 +100,15 @@ void say(const std::string& line)
     std::fflush(stdout);
 }
 
+// A caption as part of a file name: letters and digits, the rest as "-".
+std::wstring file_name_part(const std::wstring& caption)
+{
+    std::wstring part;
+    for (wchar_t c : caption)
+        part += std::iswalnum(c) ? c : L'-';
+    return part.empty() ? L"window" : part.substr(0, 40);
+}
+
 void press(HWND button)
 {
     PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
@@ -138,6 +148,12 @@ size_t DialogWatcher::unused_answers()
     return answers_.size();
 }
 
+void DialogWatcher::save_pictures_in(const std::wstring& folder)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    picture_folder_ = folder;
+}
+
 void DialogWatcher::run()
 {
     while (!stop_) {
@@ -173,16 +189,26 @@ void DialogWatcher::handle(HWND dialog)
     for (const auto& s : statics)
         line += " label=" + quoted(s);
 
-    std::wstring answer;
+    // The caption is asked of the interface thread outside the lock: that thread may be queueing an answer.
+    const std::wstring caption = window_text(dialog);
+    std::wstring answer, picture;
     bool have_answer = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!picture_folder_.empty()) {
+            wchar_t number[16];
+            swprintf(number, 16, L"%02d", ++pictures_);
+            picture = picture_folder_ + L"\\dialog-" + number + L"-" + file_name_part(caption) + L".png";
+        }
         if (!answers_.empty()) {
             answer = answers_.front();
             answers_.pop_front();
             have_answer = true;
         }
     }
+    if (!picture.empty())
+        say(ui_robot::save_screenshot(dialog, picture) ? "picture: " + to_utf8(picture)
+                                                       : "script error: no picture of the dialog");
     HWND chosen = nullptr, last_button = nullptr;
     for (const Child& child : children)
         if (is_button(child)) {

@@ -28,6 +28,8 @@ public:
     size_t unused_answers();
     // Dialogs that had no answer or not the button asked for.
     int failures() const { return failures_; }
+    // From now on each dialog is also saved as a picture in this folder before it is answered.
+    void save_pictures_in(const std::wstring& folder);
 
 private:
     void run();
@@ -39,6 +41,8 @@ private:
     HWND main_window_;
     std::mutex mutex_;
     std::deque<std::wstring> answers_;
+    std::wstring picture_folder_;
+    int pictures_ = 0;
     std::set<HWND> seen_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{false};

@@ -55,6 +55,12 @@ bool run_step(const std::wstring& step)
         pump_messages(50);
         return ui_robot::save_screenshot(host.main_window, argument) || fail(step, "no picture (is the window hidden?)");
     }
+    if (command == L"dialog-pictures") {
+        if (argument.empty())
+            return fail(step, "no folder");
+        watcher->save_pictures_in(argument);
+        return true;
+    }
     if (command == L"dump-ribbon") {
         std::fputs(to_utf8(host.dump_ribbon()).c_str(), stdout);
         std::fflush(stdout);

@@ -6,6 +6,8 @@
 //                           output as "dialog: class=... caption=... text=..."
 //   wait <milliseconds>     lets the host's window work (messages, timers) for that long
 //   screenshot <path>       saves the viewer's window as it is on the screen (PNG; not with --hidden)
+//   dialog-pictures <folder>  from then on each dialog is saved there as a PNG before it is
+//                           answered ("picture: <path>" on standard output)
 //   dump-ribbon             writes the ribbon and the loaded models to standard output
 //   open <path> | add <path>  the host opens or adds a model file itself
 //   quit                    ends the script (the end of the file does too)

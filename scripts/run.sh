@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# scripts/run.sh demo   builds the x86-64 viewer folder and starts the stand-in viewer with the plug-in
+# scripts/run.sh demo   builds the x86-64 viewer folder, then runs the plug-in's five commands in the
+#                       stand-in viewer against the mock platform (scripts/demo.py), with pictures
 # scripts/run.sh test   builds both presets, runs every x86-64 test under Wine and the 32-bit checks
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,10 +37,14 @@ wine regedit /S scripts/wine-settings.reg >/dev/null 2>&1 || true
 jobs=$(nproc)
 case "$mode" in
   demo)
-    cmake --preset win64 >/dev/null
-    cmake --build --preset win64 -j "$jobs"
-    echo "Starting the stand-in viewer with the plug-in (close its window to end)."
-    wine build/win64/viewer/lumora.exe
+    build=${ORVANTA_DEMO_BUILD:-build/win64}
+    cmake --preset win64 -B "$build" >/dev/null
+    cmake --build "$build" -j "$jobs"
+    out="$build/demo-$(date -u +%Y%m%d-%H%M%S)"
+    status=0
+    python3 scripts/demo.py --stage "$build/viewer" --out "$out" || status=1
+    echo "The pictures of the ribbon and of every dialog, and the viewer's output: $(cd "$out" && pwd)"
+    exit $status
     ;;
   test)
     cmake --preset win64
