@@ -1275,34 +1275,41 @@ void TWinControl::KeyPress(wchar_t& key)
         OnKeyPress(this, key);
 }
 
-bool TWinControl::DoKeyDown(TMessage& message)
+namespace {
+
+// A key goes to the form first when it previews keys, then to the control; a handler that clears
+// the key takes it.
+bool dispatch_key(TWinControl* control, TMessage& message, void (TWinControl::*handler)(WORD&, TShiftState))
 {
     WORD key = WORD(message.WParam);
     const TShiftState shift = KeyboardStateToShiftState();
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview()) {
-        form->KeyDown(key, shift);
+    TCustomForm* form = GetParentForm(control);
+    if (form && form != control && form->KeyPreview()) {
+        (static_cast<TWinControl*>(form)->*handler)(key, shift);
         if (key == 0)
             return true;
     }
-    KeyDown(key, shift);
+    (control->*handler)(key, shift);
     message.WParam = key;
     return key == 0;
 }
 
-bool TWinControl::DoKeyUp(TMessage& message)
+} // namespace
+
+bool TWinControl::DoKeyDown(TMessage& message) { return dispatch_key(this, message, &TWinControl::KeyDown); }
+
+bool TWinControl::DoKeyUp(TMessage& message) { return dispatch_key(this, message, &TWinControl::KeyUp); }
+
+bool TWinControl::DoKeyMessage(TMessage& message)
 {
-    WORD key = WORD(message.WParam);
-    const TShiftState shift = KeyboardStateToShiftState();
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview()) {
-        form->KeyUp(key, shift);
-        if (key == 0)
-            return true;
+    switch (message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return DoKeyDown(message);
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return DoKeyUp(message);
+    case WM_CHAR: return DoKeyPress(message);
+    default: return false;
     }
-    KeyUp(key, shift);
-    message.WParam = key;
-    return key == 0;
 }
 
 bool TWinControl::DoKeyPress(TMessage& message)
@@ -1425,16 +1432,10 @@ void TWinControl::WndProc(TMessage& message)
         return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (DoKeyDown(message))
-            return;
-        break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (DoKeyUp(message))
-            return;
-        break;
     case WM_CHAR:
-        if (DoKeyPress(message))
+        if (DoKeyMessage(message))
             return;
         break;
     case CM_ENTER:

@@ -366,6 +366,8 @@ protected:
     bool DoKeyDown(TMessage& message);
     bool DoKeyPress(TMessage& message);
     bool DoKeyUp(TMessage& message);
+    // WM_(SYS)KEYDOWN, WM_(SYS)KEYUP and WM_CHAR to the three above; true when the key was taken.
+    bool DoKeyMessage(TMessage& message);
     void Broadcast(TMessage& message);
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);

@@ -445,16 +445,10 @@ void TCustomComboBox::EditWndProc(TMessage& message)
     switch (message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (DoKeyDown(message))
-            return;
-        break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (DoKeyUp(message))
-            return;
-        break;
     case WM_CHAR:
-        if (DoKeyPress(message))
+        if (DoKeyMessage(message))
             return;
         break;
     case WM_SETFOCUS:
