@@ -11,6 +11,7 @@ packages=(
   libz-mingw-w64-dev libboost1.81-dev rapidjson-dev doctest-dev
   python3 python3-openpyxl libxml2-utils
   ca-certificates openssl
+  curl  # the download and upload benchmarks compare with it
 )
 
 missing=()
