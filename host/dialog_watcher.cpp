@@ -43,14 +43,6 @@ std::wstring plain_caption(const std::wstring& caption)
     return plain;
 }
 
-std::string quoted(const std::wstring& text)
-{
-    std::string out = "\"";
-    for (char c : to_utf8(text))
-        out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : c == '"' ? std::string("\\\"") : std::string(1, c);
-    return out + "\"";
-}
-
 struct Child {
     HWND window;
     std::wstring class_name;
@@ -184,10 +176,10 @@ void DialogWatcher::handle(HWND dialog)
         else if (!child.text.empty() && !is_button(child))
             statics.push_back(child.text);
     }
-    std::string line = "dialog: class=" + quoted(class_of(dialog)) + " caption=" + quoted(window_text(dialog)) +
-                       " text=" + quoted(text);
+    std::string line = "dialog: class=" + quoted_utf8(class_of(dialog)) +
+                       " caption=" + quoted_utf8(window_text(dialog)) + " text=" + quoted_utf8(text);
     for (const auto& s : statics)
-        line += " label=" + quoted(s);
+        line += " label=" + quoted_utf8(s);
 
     // The caption is asked of the interface thread outside the lock: that thread may be queueing an answer.
     const std::wstring caption = window_text(dialog);
@@ -217,16 +209,17 @@ void DialogWatcher::handle(HWND dialog)
                 chosen = child.window;
         }
     if (chosen) {
-        say(line + " answer=" + quoted(answer));
+        say(line + " answer=" + quoted_utf8(answer));
         press(chosen);
         // Once it has gone, a window of the same handle is a new one (the system reuses handles).
         if (wait_until_gone(dialog))
             return;
-        say("script error: the dialog stayed after " + quoted(answer) + ": closed");
+        say("script error: the dialog stayed after " + quoted_utf8(answer) + ": closed");
     } else {
         say(line);
         say(std::string("script error: ") +
-            (have_answer ? "no button " + quoted(answer) + " in the dialog" : "a dialog nobody answers") + ": closed");
+            (have_answer ? "no button " + quoted_utf8(answer) + " in the dialog" : "a dialog nobody answers") +
+            ": closed");
     }
     ++failures_;
     // Esc closes a box with OK or Cancel; a Yes/No box only through a button, its last (No).

@@ -2,6 +2,8 @@
 
 #include "dialog_watcher.h"
 #include "host_state.h"
+#include "journal.h"
+#include "progress_watcher.h"
 #include "text_encoding.h"
 #include "ui_robot.h"
 
@@ -25,6 +27,7 @@ bool fail(const std::wstring& step, const std::string& why)
 }
 
 DialogWatcher* watcher = nullptr;
+ProgressWatcher* progress = nullptr;
 
 bool run_step(const std::wstring& step)
 {
@@ -45,6 +48,19 @@ bool run_step(const std::wstring& step)
         if (argument.empty())
             return fail(step, "no button caption");
         watcher->queue_answer(argument);
+        return true;
+    }
+    if (command == L"progress") {
+        const auto when = argument.find(L" when ");
+        const std::wstring caption = argument.substr(0, when);
+        const std::wstring shown = when == std::wstring::npos ? L"" : argument.substr(when + 6);
+        if (caption.empty() || (when != std::wstring::npos && shown.empty()))
+            return fail(step, "no button caption or no text after \"when\"");
+        progress->queue_press(caption, shown);
+        return true;
+    }
+    if (command == L"mark") {
+        Journal::instance().call("mark", to_utf8(argument).c_str());
         return true;
     }
     if (command == L"wait") {
@@ -96,7 +112,9 @@ void pump_messages(unsigned milliseconds)
 bool run_script(const std::vector<std::wstring>& steps)
 {
     DialogWatcher dialogs(GetCurrentThreadId(), HostState::instance().main_window);
+    ProgressWatcher transfers(GetCurrentThreadId());
     watcher = &dialogs;
+    progress = &transfers;
     bool ok = true;
     for (const auto& step : steps) {
         if (step.empty() || step[0] == L'#')
@@ -111,7 +129,12 @@ bool run_script(const std::vector<std::wstring>& steps)
         say("script error: " + std::to_string(unused) + " answer(s) no dialog asked for");
         ok = false;
     }
+    if (const size_t unused = transfers.unused_presses()) {
+        say("script error: " + std::to_string(unused) + " progress press(es) no window asked for");
+        ok = false;
+    }
     watcher = nullptr;
+    progress = nullptr;
     return ok && dialogs.failures() == 0;
 }
 

@@ -4,6 +4,13 @@
 //   answer <caption>        the next dialog of the host's window gets its button of that caption
 //                           pressed (see dialog_watcher.h); every dialog is written to standard
 //                           output as "dialog: class=... caption=... text=..."
+//   progress <caption> [when <text>]
+//                           the next progress window (a window of another thread of the host's
+//                           process, see progress_watcher.h) that shows an enabled button of that
+//                           caption, and the text when one is given, gets the button pressed; queued
+//                           before the click like an answer; every progress window is written to
+//                           standard output as "progress <n>: caption=... label=... button=..."
+//   mark <text>             writes mark("<text>") into the journal, between the plug-in's calls
 //   wait <milliseconds>     lets the host's window work (messages, timers) for that long
 //   screenshot <path>       saves the viewer's window as it is on the screen (PNG; not with --hidden)
 //   dialog-pictures <folder>  from then on each dialog is saved there as a PNG before it is
@@ -12,7 +19,8 @@
 //   open <path> | add <path>  the host opens or adds a model file itself
 //   quit                    ends the script (the end of the file does too)
 // Blank lines and lines starting with "#" are skipped. A step that cannot be done is reported
-// on standard output as "script error: ..." and makes the host's exit code 1.
+// on standard output as "script error: ..." and makes the host's exit code 1, as does an answer
+// or a press left unused at the end.
 #pragma once
 
 #include <string>

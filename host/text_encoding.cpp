@@ -21,3 +21,11 @@ std::wstring from_utf8(const std::string& text)
     MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size);
     return result;
 }
+
+std::string quoted_utf8(const std::wstring& text)
+{
+    std::string out = "\"";
+    for (char c : to_utf8(text))
+        out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : c == '"' ? std::string("\\\"") : std::string(1, c);
+    return out + "\"";
+}

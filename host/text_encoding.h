@@ -5,3 +5,6 @@
 
 std::string to_utf8(const std::wstring& text);
 std::wstring from_utf8(const std::string& text);
+
+// A text for the host's reports: UTF-8 in double quotes, line feeds as \n, quotes escaped.
+std::string quoted_utf8(const std::wstring& text);
