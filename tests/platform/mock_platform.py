@@ -225,7 +225,7 @@ class Handler(BaseHTTPRequestHandler):
             return
         entry = self.server.record.add(self.server.scheme, self.command, target, self.headers.items(), body,
                                        self.body_bytes(body, RECORD_BODY_LIMIT))
-        fault = self.server.faults.take(self.command, path)
+        fault = self.server.faults.take(self.command, path, raw_query)
         entry["fault"] = fault
         if fault and fault.get("delay"):
             time.sleep(float(fault["delay"]))

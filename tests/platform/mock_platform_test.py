@@ -204,6 +204,12 @@ def check_faults(t, mock, raw, session):
     results = [raw("GET", API + f"/contributions/{cid}?lang_interface=en", headers=bearer)[0] for cid in (501, 502, 501)]
     t.check("a fault takes as many requests as it says, then the platform answers", results == [404, 404, 200], results)
     mock.clear_faults()
+    mock.fault(path_prefix=API + "/contributions/", query_contains="expand=files", status=404, body="")
+    results = [raw("GET", API + f"/contributions/501?{query}", headers=bearer)[0]
+               for query in ("expand=documents", "expand=documents&expand=files", "expand=files")]
+    t.check("a fault with a query text takes only the requests whose query holds it", results == [200, 404, 200],
+            results)
+    mock.clear_faults()
     mock.fault(path=path, status=500, body="", times=0)
     results = [raw("GET", target, headers=bearer)[0] for _ in range(3)]
     mock.clear_faults()

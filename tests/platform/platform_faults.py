@@ -5,6 +5,7 @@ A fault is a JSON object. Which requests it takes:
   "method":      "GET" or "POST" (default: any)
   "path":        the exact path without the query, e.g. "/v1/ORVANTA/SESSION"
   "path_prefix": a path prefix, e.g. "/v1/ORVANTA/contributions/"
+  "query_contains": a text the query (after "?") must contain, e.g. "expand=folders"
   "times":       how many matching requests it takes (default 1; 0 = every one until cleared)
 The reply instead of the platform's own (the platform does not handle the request):
   "drop":        true: the connection is closed without any reply
@@ -29,8 +30,8 @@ import copy
 import threading
 
 REPLACEMENTS = ("drop", "body", "body_base64", "json", "error")
-KNOWN_KEYS = {"method", "path", "path_prefix", "times", "status", "omit", "set", "headers", "framing", "delay",
-              "slow", "truncate", *REPLACEMENTS}
+KNOWN_KEYS = {"method", "path", "path_prefix", "query_contains", "times", "status", "omit", "set", "headers",
+              "framing", "delay", "slow", "truncate", *REPLACEMENTS}
 
 
 class FaultError(ValueError):
@@ -77,11 +78,11 @@ class FaultQueue:
         with self.lock:
             return [{k: v for k, v in f.items() if k != "_left"} | {"left": f["_left"]} for f in self.faults]
 
-    def take(self, method, path):
+    def take(self, method, path, query=""):
         """The first fault that matches the request, counted as used; None when none matches."""
         with self.lock:
             for entry in self.faults:
-                if _matches(entry, method, path):
+                if _matches(entry, method, path, query):
                     if entry["_left"] > 0:
                         entry["_left"] -= 1
                         if entry["_left"] == 0:
@@ -90,12 +91,14 @@ class FaultQueue:
             return None
 
 
-def _matches(fault, method, path):
+def _matches(fault, method, path, query):
     if "method" in fault and fault["method"].upper() != method:
         return False
     if "path" in fault and fault["path"] != path:
         return False
     if "path_prefix" in fault and not path.startswith(fault["path_prefix"]):
+        return False
+    if "query_contains" in fault and fault["query_contains"] not in query:
         return False
     return True
 
