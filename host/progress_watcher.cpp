@@ -144,6 +144,12 @@ void ProgressWatcher::queue_press(const std::wstring& caption, const std::wstrin
     presses_.push_back({caption, shown});
 }
 
+void ProgressWatcher::queue_close(const std::wstring& shown)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    presses_.push_back({L"", shown});
+}
+
 size_t ProgressWatcher::unused_presses()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -192,18 +198,24 @@ void ProgressWatcher::look_at(HWND window, Window& seen)
         return;
     const std::string line = shown.describe();
     HWND button = nullptr;
+    bool close = false;
     std::wstring caption;
     if (now >= seen.pressed + afterPressMilliseconds) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!presses_.empty() && (presses_.front().shown.empty() || shown.shows(presses_.front().shown)))
-            button = shown.enabled_button(presses_.front().caption);
-        if (button) {
+        if (!presses_.empty() && (presses_.front().shown.empty() || shown.shows(presses_.front().shown))) {
             caption = presses_.front().caption;
-            presses_.pop_front();
+            close = caption.empty();
+            button = close ? nullptr : shown.enabled_button(caption);
         }
+        if (button || close)
+            presses_.pop_front();
     }
     const std::string prefix = "progress " + std::to_string(seen.number) + ": ";
-    if (button) {
+    if (close) {
+        say(prefix + line + " answer=\"close box\"");
+        seen.pressed = now;
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (button) {
         say(prefix + line + " answer=" + quoted_utf8(caption));
         seen.pressed = now;
         PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),

@@ -5,7 +5,9 @@
 //   progress <n>: caption="..." label="..." ... button="..." [enabled=false]
 // and "progress <n> closed" once it has gone. A queued press is given to the next such window
 // that shows an enabled button of its caption (and the text asked for, when one is): the line
-// then ends with answer="<caption>" and the button is pressed as a click would.
+// then ends with answer="<caption>" and the button is pressed as a click would. A queued close
+// closes the next such window (showing the text, when one is asked for) with the close box of its
+// title bar, the line ending with answer="close box".
 #pragma once
 
 #include <atomic>
@@ -26,12 +28,14 @@ public:
     // The next progress window with an enabled button of this caption ("&" and case ignored)
     // gets it pressed; with `shown` not empty, only a window one of whose texts contains it.
     void queue_press(const std::wstring& caption, const std::wstring& shown);
-    // Presses queued and not given yet.
+    // The next progress window (with `shown`, as above) is closed by its title bar's close box.
+    void queue_close(const std::wstring& shown);
+    // Presses and closes queued and not given yet.
     size_t unused_presses();
 
 private:
     struct Press {
-        std::wstring caption;
+        std::wstring caption; // empty: the close box
         std::wstring shown;
     };
     struct Window {

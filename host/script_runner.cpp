@@ -59,6 +59,13 @@ bool run_step(const std::wstring& step)
         progress->queue_press(caption, shown);
         return true;
     }
+    if (command == L"progress-close") {
+        const bool when = argument.rfind(L"when ", 0) == 0 && argument.size() > 5;
+        if (!argument.empty() && !when)
+            return fail(step, "nothing or \"when <text>\" after it");
+        progress->queue_close(when ? argument.substr(5) : L"");
+        return true;
+    }
     if (command == L"mark") {
         Journal::instance().call("mark", to_utf8(argument).c_str());
         return true;
@@ -130,7 +137,7 @@ bool run_script(const std::vector<std::wstring>& steps)
         ok = false;
     }
     if (const size_t unused = transfers.unused_presses()) {
-        say("script error: " + std::to_string(unused) + " progress press(es) no window asked for");
+        say("script error: " + std::to_string(unused) + " progress press(es) or close(s) no window asked for");
         ok = false;
     }
     watcher = nullptr;

@@ -10,6 +10,9 @@
 //                           caption, and the text when one is given, gets the button pressed; queued
 //                           before the click like an answer; every progress window is written to
 //                           standard output as "progress <n>: caption=... label=... button=..."
+//   progress-close [when <text>]
+//                           the next progress window (showing the text, when one is given) is
+//                           closed with the close box of its title bar; queued like a press
 //   mark <text>             writes mark("<text>") into the journal, between the plug-in's calls
 //   wait <milliseconds>     lets the host's window work (messages, timers) for that long
 //   screenshot <path>       saves the viewer's window as it is on the screen (PNG; not with --hidden)

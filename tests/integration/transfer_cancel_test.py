@@ -8,7 +8,9 @@ and the browser stand-in (the browser_standin fixture):
 - Cancel in the IFC file selector, and Cancel in the progress window while the download is held
   back by the mock, each for the open and for the add command: no file reaches the host, the
   command shows no box and does not refresh the buttons; the progress window says that it is
-  cancelling and closes.
+  cancelling and closes;
+- the progress window closed with its title bar's close box while the download is held back:
+  only the window goes, the file still reaches the host.
 
 Each case is checked in the host's journal (the script's marks bracket a case), the dialogs and
 progress windows the viewer printed, the mock's record of requests and the files left in the
@@ -88,6 +90,11 @@ def step_output(stdout, step):
     if "step: " + step + "\n" not in stdout:
         return ""
     return stdout.split("step: " + step + "\n", 1)[1].split("\nstep: ", 1)[0]
+
+
+def printed_between(stdout, start, end):
+    """What the viewer printed between two mark steps of the script."""
+    return stdout.split(f"step: mark {start}\n", 1)[-1].split(f"step: mark {end}\n", 1)[0]
 
 
 def between_marks(journal, start, end):
@@ -200,19 +207,24 @@ CANCELS = [
 
 def cancels(t, viewer, temp):
     """For each command: Cancel in the selector, then Cancel in the progress window of a download
-    that the mock holds back."""
+    that the mock holds back, then the close box of that window during another such download."""
     for command, needs_model in CANCELS:
         project = Project()
         project.seed()
         local = viewer.root / "local.ifc"
         local.write_text(ifc("Local", "IFC4"), encoding="ascii")
-        document = project.document[project.first]
-        control("POST", "faults", {"method": "GET", "path": f"{API}/documents/{document}",
-                                   "delay": HELD_BACK_SECONDS})
+        document, other = project.document[project.first], project.document[project.second]
+        # Both downloads are held back; the third file choice finds the second file alone.
+        choice = {"method": "GET", "path": LISTING, "query_contains": "expand=folders"}
+        control("POST", "faults", [{"method": "GET", "path": f"{API}/documents/{document}", "delay": HELD_BACK_SECONDS},
+                                   {"method": "GET", "path": f"{API}/documents/{other}", "delay": HELD_BACK_SECONDS},
+                                   choice, choice, dict(choice, omit=["records.0"])])
         steps = LOGIN + ([f"open {windows_path(local)}", "wait 200"] if needs_model else []) + [
             "mark selector", "answer Cancel", f"click {command}", "mark selector done", "wait 300",
             "mark transfer", "answer OK", f"progress Cancel when {project.first}", f"click {command}",
-            "mark transfer done", "wait 1500", "dump-ribbon"]
+            "mark transfer done", "wait 1500", "dump-ribbon",
+            "mark closing", "answer OK", f"progress-close when {project.second}", f"click {command}",
+            "mark closing done", "wait 300", "dump-ribbon"]
         run = viewer.run(steps, timeout=300)
         control("POST", "faults/clear")
         made = requests_made()
@@ -228,7 +240,7 @@ def cancels(t, viewer, temp):
                                               for c in calls), calls)
 
         # Cancel in the progress window while the document is held back.
-        steps_output = run.stdout.split("step: mark transfer\n", 1)[-1].split("step: mark transfer done\n", 1)[0]
+        steps_output = printed_between(run.stdout, "transfer", "transfer done")
         shown = dialogs(steps_output)
         t.check(f"{command}, transfer: the selector answered OK, then no box",
                 len(shown) == 1 and 'caption="IFC files"' in shown[0] and 'answer="OK"' in shown[0], shown)
@@ -252,7 +264,7 @@ def cancels(t, viewer, temp):
         listing_windows = [w for w in progress_windows(run.stdout).values()
                            if any("Loading the project's files" in line for line in w["lines"])]
         t.check(f"{command}: each listing window completed and closed",
-                len(listing_windows) == 2 and
+                len(listing_windows) == 3 and
                 all(any('label="Completed"' in line for line in w["lines"]) and w["closed"] for w in listing_windows),
                 run.stdout)
 
@@ -261,17 +273,42 @@ def cancels(t, viewer, temp):
         t.check(f"{command}: no model from the project loaded",
                 [Path(m.replace("\\", "/")).name for m in models] == (["local.ifc"] if needs_model else []), ribbon)
 
+        # The close box: the window goes, the transfer does not.
+        closing_output = printed_between(run.stdout, "closing", "closing done")
+        shown = dialogs(closing_output)
+        t.check(f"{command}, close box: the one file found is named, then no box",
+                len(shown) == 1 and
+                f'text="One IFC file found, it will be downloaded: {project.second}"' in shown[0], shown)
+        closed = [w for w in progress_windows(closing_output).values()
+                  if any('answer="close box"' in line for line in w["lines"])]
+        t.check(f"{command}, close box: the download's window closed while the file is on its way, not cancelling",
+                len(closed) == 1 and closed[0]["closed"] and
+                any(f'label="Downloading" label="{project.second}"' in line for line in closed[0]["lines"]) and
+                not any("Cancelling" in line for line in closed[0]["lines"]), closed)
+        calls = between_marks(run.journal, "closing", "closing done") or []
+        handed = [c for c in calls if c.startswith(("load_ifc(", "add_ifc("))]
+        t.check(f"{command}, close box: the file handed to the host, then the buttons refreshed",
+                len(handed) == 1 and handed[0].startswith("load_ifc(" if not needs_model else "add_ifc(") and
+                handed[0].endswith(f'\\{project.second}")') and
+                any(c.startswith("set_button_state(") for c in calls[calls.index(handed[0]):]), calls)
+        ribbon = ribbon_after(run.stdout, "mark closing done")
+        models = re.findall(r'^model "([^"]*)"', ribbon, re.M)
+        t.check(f"{command}, close box: the project's file loaded",
+                [Path(m.replace("\\", "/")).name for m in models] ==
+                (["local.ifc"] if needs_model else []) + [project.second], ribbon)
+
         listings = [target for _, target in made if target.split("?")[0] == LISTING and "expand=folders" in target]
         documents = [target for _, target in made if target.startswith(f"{API}/documents/")]
-        t.check(f"{command}: two listings, one document request (the held-back one)",
-                len(listings) == 2 and documents == [f"{API}/documents/{document}?lang_interface=en"], made)
-        # The client does not stop a download once it has started: the file arrives whole.
-        saved = temp.file(project.first)
-        t.check(f"{command}: the held-back file saved whole, not handed over",
-                saved is not None and saved.exists() and
-                saved.read_text(encoding="ascii") == project.content[project.first], saved)
-        t.check(f"{command}: nothing of the other file", temp.file(project.second) is not None and
-                not temp.file(project.second).exists())
+        t.check(f"{command}: three listings, one document request for each file (both held back)",
+                len(listings) == 3 and documents == [f"{API}/documents/{document}?lang_interface=en",
+                                                     f"{API}/documents/{other}?lang_interface=en"], made)
+        # The client does not stop a download once it has started: the cancelled file arrives
+        # whole all the same (it is only not handed over).
+        for name in (project.first, project.second):
+            saved = temp.file(name)
+            t.check(f"{command}: {name.split('-')[0]} saved whole in the temporary folder",
+                    saved is not None and saved.exists() and
+                    saved.read_text(encoding="ascii") == project.content[name], saved)
 
 
 def main():
