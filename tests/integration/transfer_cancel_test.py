@@ -255,7 +255,8 @@ def cancels(t, viewer, temp):
         lines = pressed[0]["lines"] if pressed else [""]
         press = next((i for i, line in enumerate(lines) if 'answer="Cancel"' in line), 0)
         t.check(f"{command}, transfer: the download's window, pressed while the file is on its way",
-                len(pressed) == 1 and f'label="Downloading" label="{project.first}"' in lines[press] and
+                len(pressed) == 1 and
+                f'caption="Orvanta" label="Downloading" label="{project.first}"' in lines[press] and
                 'button="Cancel"' in lines[press], windows)
         t.check(f"{command}, transfer: the window says it is cancelling, then closes, before the command ends",
                 len(pressed) == 1 and pressed[0]["closed"] and
