@@ -4,6 +4,8 @@
 #include "plugin.h"
 #include "progress_dialog.h"
 
+#include <exception>
+
 using vcl::UnicodeString;
 
 namespace {
@@ -65,10 +67,12 @@ DWORD run_progress_thread(LPVOID parameter, bool upload)
     if (!record)
         return 0;
     // Nothing may unwind out of a thread; a window that fails ends the thread, and the
-    // reference is given back on every path.
+    // reference is given back on every path. Only the library's exceptions are caught: a fault
+    // of the system (an access violation) ends the process rather than a thread that may hold
+    // a lock of the process's heap.
     try {
         show_progress(*record, upload ? record->progress_uploading : record->progress_downloading);
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     record->release();
     return 0;

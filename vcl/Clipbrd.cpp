@@ -7,18 +7,15 @@ namespace vcl {
 namespace {
 
 // The clipboard is opened for a window: opened for none, emptying it leaves it without an owner
-// and the system then refuses new data. A hidden message-only window of the calling thread.
+// and the system then refuses new data. A hidden message-only window of the calling thread, made
+// at its first use; the system destroys it when the thread ends. (Only a plain handle is kept per
+// thread: the toolchain frees a thread's storage before it runs thread_local destructors.)
 HWND clipboard_window()
 {
-    thread_local struct Owner {
-        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ~Owner()
-        {
-            if (window)
-                DestroyWindow(window);
-        }
-    } owner;
-    return owner.window;
+    thread_local HWND window = nullptr;
+    if (!window || !IsWindow(window))
+        window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    return window;
 }
 
 // Open for the time of one operation. Another program may hold the clipboard for a moment: a

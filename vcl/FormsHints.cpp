@@ -2,25 +2,22 @@
 #include "vcl/Forms.h"
 #include "vcl/HintWindow.h"
 
+#include <utility>
+
 namespace vcl {
 
 namespace {
 
-// Each thread that shows windows has its own hint (a window belongs to its thread).
+// Each thread that shows windows has its own hint (a window belongs to its thread). The state
+// needs no clean-up when its thread ends: the hint window lives only while it shows. (A
+// thread_local with a destructor must not be used here: the toolchain frees a thread's storage
+// before it runs such destructors, which then write into freed memory.)
 struct HintState {
     TControl* control = nullptr; // the control under the mouse
     bool suppressed = false;     // clicked: no hint until the mouse goes to another control
     THintWindow* window = nullptr;
     UINT_PTR showTimer = 0;
     UINT_PTR hideTimer = 0;
-    ~HintState()
-    {
-        THintWindow* last = window;
-        window = nullptr;
-        control = nullptr;
-        if (last)
-            last->Free();
-    }
 };
 
 thread_local HintState hint;
@@ -46,12 +43,14 @@ void stop_timer(UINT_PTR& timer)
     timer = 0;
 }
 
-void CALLBACK hide_hint(HWND, UINT, UINT_PTR, DWORD)
+void close_hint_window()
 {
     stop_timer(hint.hideTimer);
-    if (hint.window && hint.window->Active())
-        hint.window->ReleaseHandle();
+    if (THintWindow* window = std::exchange(hint.window, nullptr))
+        window->Free();
 }
+
+void CALLBACK hide_hint(HWND, UINT, UINT_PTR, DWORD) { close_hint_window(); }
 
 void CALLBACK show_hint(HWND, UINT, UINT_PTR, DWORD)
 {
@@ -80,6 +79,10 @@ void CALLBACK show_hint(HWND, UINT, UINT_PTR, DWORD)
 
 void TApplication::HintMouseMessage(TControl* control, const TMessage& message)
 {
+    // The hint window lets the mouse through; should a message reach it anyway, it must not
+    // close (and free) the window whose message is being handled.
+    if (control && control == hint.window)
+        return;
     switch (message.Msg) {
     case WM_MOUSEMOVE:
         if (control == hint.control)
@@ -106,9 +109,7 @@ void TApplication::HintMouseMessage(TControl* control, const TMessage& message)
 void TApplication::CancelHint()
 {
     stop_timer(hint.showTimer);
-    stop_timer(hint.hideTimer);
-    if (hint.window && hint.window->Active())
-        hint.window->ReleaseHandle();
+    close_hint_window();
 }
 
 void TApplication::HintControlGone(TControl* control)

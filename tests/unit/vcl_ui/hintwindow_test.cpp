@@ -131,3 +131,54 @@ TEST_CASE("the application shows the hint of the control under the mouse after a
     form->Free();
     CHECK(shown_hint() == nullptr);
 }
+
+namespace {
+
+bool heaps_valid()
+{
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    for (DWORD i = 0; i < count && i < 64; ++i)
+        if (!HeapValidate(heaps[i], 0, nullptr))
+            return false;
+    return true;
+}
+
+// A worker thread with a window of its own, like a progress window: the mouse rests on a control
+// with a hint until the hint shows, then the form goes and the thread ends.
+DWORD WINAPI show_hint_and_end(LPVOID shown)
+{
+    TForm* form = New<TForm>(nullptr);
+    form->SetBounds(120, 120, 200, 120);
+    auto* panel = New<TPanel>(form);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 100, 40);
+    panel->SetHint(L"Cancel");
+    panel->SetShowHint(true);
+    form->Show();
+    const TPoint at = panel->ClientToScreen(TPoint(20, 10));
+    SetCursorPos(at.X, at.Y);
+    panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    *static_cast<bool*>(shown) = ui_test::pump_until([] { return shown_hint() != nullptr; }, 3000);
+    form->Free();
+    return 0;
+}
+
+} // namespace
+
+TEST_CASE("threads that showed a hint end without harm to the heap")
+{
+    // The hint goes with its control; nothing of the thread's hint state needs the thread's end.
+    Application->SetHintPause(20);
+    for (int round = 0; round < 5; ++round) {
+        CAPTURE(round);
+        bool shown = false;
+        HANDLE thread = CreateThread(nullptr, 0, show_hint_and_end, &shown, 0, nullptr);
+        REQUIRE(thread);
+        CHECK(WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0);
+        CloseHandle(thread);
+        CHECK(shown);
+        CHECK(heaps_valid());
+    }
+    Application->SetHintPause(500);
+}
