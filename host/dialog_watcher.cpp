@@ -2,6 +2,7 @@
 
 #include "text_encoding.h"
 #include "ui_robot.h"
+#include "window_query.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -18,30 +19,9 @@ constexpr DWORD closeMilliseconds = 5000;
 
 // The windows belong to the user-interface thread: their texts are asked for with a bound, so that
 // the watcher never waits on a thread that is itself waiting (for the watcher, say, at its end).
-std::wstring window_text(HWND window)
-{
-    wchar_t text[1024] = {};
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
-        return {};
-    return std::wstring(text, std::min<size_t>(length, 1023));
-}
+constexpr unsigned answerMilliseconds = 2000;
 
-std::wstring class_of(HWND window)
-{
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
-}
-
-std::wstring plain_caption(const std::wstring& caption)
-{
-    std::wstring plain;
-    for (wchar_t c : caption)
-        if (c != L'&')
-            plain += wchar_t(std::towlower(c));
-    return plain;
-}
+std::wstring window_text(HWND window) { return ::window_text(window, answerMilliseconds); }
 
 struct Child {
     HWND window;
@@ -78,19 +58,7 @@ BOOL CALLBACK add_top_level(HWND window, LPARAM data)
     return TRUE;
 }
 
-bool is_button(const Child& child)
-{
-    if (plain_caption(child.class_name).find(L"button") == std::wstring::npos)
-        return false;
-    const LONG style = GetWindowLongW(child.window, GWL_STYLE) & 0x0F;
-    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
-}
-
-void say(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
+bool is_button(const Child& child) { return is_push_button(child.window); }
 
 // A caption as part of a file name: letters and digits, the rest as "-".
 std::wstring file_name_part(const std::wstring& caption)

@@ -2,6 +2,7 @@
 
 #include "painted_text.h"
 #include "text_encoding.h"
+#include "window_query.h"
 
 #include <cstdio>
 #include <cwctype>
@@ -18,37 +19,7 @@ constexpr ULONGLONG afterPressMilliseconds = 400;
 // Bound on every question to a window's thread.
 constexpr unsigned answerMilliseconds = 1000;
 
-void say(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
-
-std::wstring plain(const std::wstring& caption)
-{
-    std::wstring text;
-    for (wchar_t c : caption)
-        if (c != L'&')
-            text += wchar_t(std::towlower(c));
-    return text;
-}
-
-std::wstring window_text(HWND window)
-{
-    wchar_t text[1024] = {};
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                             answerMilliseconds, &length))
-        return {};
-    return std::wstring(text, length < 1024 ? length : 1023);
-}
-
-std::wstring class_of(HWND window)
-{
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
-}
+std::wstring window_text(HWND window) { return ::window_text(window, answerMilliseconds); }
 
 struct Search {
     DWORD process;
@@ -71,9 +42,7 @@ BOOL CALLBACK add_progress_window(HWND window, LPARAM data)
 
 BOOL CALLBACK add_button(HWND child, LPARAM list)
 {
-    const LONG style = GetWindowLongW(child, GWL_STYLE) & 0x0F;
-    if (plain(class_of(child)).find(L"button") != std::wstring::npos &&
-        (style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON))
+    if (is_push_button(child))
         reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
     return TRUE;
 }
@@ -107,7 +76,7 @@ struct Shown {
     HWND enabled_button(const std::wstring& wanted) const
     {
         for (size_t i = 0; i < buttons.size(); ++i)
-            if (IsWindowEnabled(buttons[i]) && plain(button_captions[i]) == plain(wanted))
+            if (IsWindowEnabled(buttons[i]) && plain_caption(button_captions[i]) == plain_caption(wanted))
                 return buttons[i];
         return nullptr;
     }

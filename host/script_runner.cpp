@@ -6,6 +6,7 @@
 #include "progress_watcher.h"
 #include "text_encoding.h"
 #include "ui_robot.h"
+#include "window_query.h"
 
 #include <cstdio>
 #include <fstream>
@@ -13,12 +14,6 @@
 #include <windows.h>
 
 namespace {
-
-void say(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 bool fail(const std::wstring& step, const std::string& why)
 {
