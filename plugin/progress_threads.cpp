@@ -10,6 +10,14 @@ using vcl::UnicodeString;
 
 namespace {
 
+HMODULE this_module()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&this_module), &module);
+    return module;
+}
+
 // Waits for `milliseconds` while handling the thread's window messages as they come, so that the
 // window stays responsive between two polls (the user-interface thread may be blocked meanwhile).
 void wait_handling_messages(DWORD milliseconds)
@@ -75,7 +83,10 @@ DWORD run_progress_thread(LPVOID parameter, bool upload)
     } catch (const std::exception&) {
     }
     record->release();
-    return 0;
+    // The thread's own reference to this module, taken when it was started: the host may unload
+    // the plug-in while a window is still closing, and the thread's last instructions must not
+    // run in freed code.
+    FreeLibraryAndExitThread(this_module(), 0);
 }
 
 } // namespace
@@ -88,10 +99,16 @@ bool StartProgressThread(FileDownloadThreadData* record, LPTHREAD_START_ROUTINE 
 {
     if (!record || !procedure)
         return false;
+    // The thread keeps this module loaded until its last instruction, and the record alive.
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&StartProgressThread),
+                            &module))
+        return false;
     record->addReference();
     HANDLE thread = CreateThread(nullptr, 0, procedure, record, 0, nullptr);
     if (!thread) {
         record->release();
+        FreeLibrary(module);
         return false;
     }
     CloseHandle(thread);
