@@ -17,6 +17,7 @@ class ViewerRun:
     returncode: int
     stdout: str
     journal: list  # the plug-in's calls into the host, "name(args)" each
+    stderr: str = ""  # Wine's own messages: a crash's backtrace, say
 
     def calls(self, name):
         return [line for line in self.journal if line.startswith(name + "(")]
@@ -50,7 +51,7 @@ class Viewer:
                "--journal", windows_path(journal), "--script", windows_path(script), *extra_args]
         done = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, encoding="utf-8", errors="replace")
         lines = journal.read_text(encoding="utf-8").splitlines() if journal.exists() else []
-        return ViewerRun(done.returncode, done.stdout, lines)
+        return ViewerRun(done.returncode, done.stdout, lines, done.stderr)
 
 
 class Checks:
