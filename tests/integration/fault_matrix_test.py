@@ -7,15 +7,18 @@ without IFC files; a viewer whose language file is missing.
 Each case names the faults queued in the mock platform (run under tests/platform/with_mock_platform.py)
 for its requests, the script steps that drive the stand-in viewer, the boxes that must show (in
 order, each answered by the script) and whether a file reaches the host. One viewer run covers a
-row of cases: the mock takes each queued fault for the first request that it matches, so the faults
-of later cases wait for their own requests. Every case must also leave the host answering (the
-ribbon dump that closes it) and, unless it is the one that loads, no file handed to the host."""
+row of cases: a case's faults are queued when its first step runs and taken back after it, and
+within a case the mock takes each fault for the first request that it matches (a fault that changes
+nothing lets a request pass, so the next fault waits for the next one). Every case must also leave
+the host answering (the ribbon dump that closes it) and, unless it is the one that loads, no file
+handed to the host."""
 import argparse
 import json
 import os
 import re
 import socket
 import subprocess
+import threading
 import sys
 import urllib.request
 from dataclasses import dataclass
@@ -86,6 +89,7 @@ class Case:
     boxes: list         # the boxes, in order
     logged_in: bool     # the login button's text after the case
     loads: bool = False  # the case ends with the platform's file handed to the host
+    states: list = None  # the buttons' enabled states after the case (log in, select, open, add, put)
 
 
 def fault(method, path, prefix=False, **reply):
@@ -162,8 +166,8 @@ def segments(stdout, count):
     """The output of each case: from its marker step to the next case's marker."""
     parts = []
     for index in range(count):
-        start = stdout.find(f"step: wait {index + 1}\n")
-        end = stdout.find(f"step: wait {index + 2}\n") if index + 1 < count else len(stdout)
+        start = stdout.find(f"step: wait {MARK + index}\n")
+        end = stdout.find(f"step: wait {MARK + index + 1}\n") if index + 1 < count else len(stdout)
         parts.append(stdout[start:end if end >= 0 else len(stdout)] if start >= 0 else "")
     return parts
 
@@ -177,45 +181,93 @@ def models(ribbon):
     return re.findall(r'^model "([^"]*)"', ribbon, re.M)
 
 
+MARK = 300  # the marker step of case i is "wait MARK+i": the faults of the case are queued then
+
+
+def live_run(viewer, steps, on_line, timeout):
+    """Viewer.run, reading the viewer's output as it comes: `on_line` sees each line at once."""
+    script = viewer.root / "script.txt"
+    script.write_text("\n".join(steps) + "\n", encoding="utf-8")
+    journal = viewer.root / "journal.txt"
+    if journal.exists():
+        journal.unlink()
+    process = subprocess.Popen(
+        [viewer.wine, str(viewer.root / "lumora.exe"), "--hidden", "--lang", "en", "--journal", windows_path(journal),
+         "--script", windows_path(script)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+        encoding="utf-8", errors="replace")
+    out, err = [], []
+
+    def read_out():
+        for line in process.stdout:
+            out.append(line)
+            on_line(line.rstrip("\n"))
+
+    readers = [threading.Thread(target=read_out, daemon=True),
+               threading.Thread(target=lambda: err.extend(process.stderr), daemon=True)]
+    for reader in readers:
+        reader.start()
+    try:
+        code = process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        # A hang: what the viewer printed until then shows the case it hung in.
+        process.kill()
+        process.wait(timeout=30)
+        code = None
+    for reader in readers:
+        reader.join(timeout=10)
+    text = "".join(out) + ("" if code is not None else f"\n(no end within {timeout} s)\n")
+    lines = journal.read_text(encoding="utf-8").splitlines() if journal.exists() else []
+    return ViewerRun(-1 if code is None else code, text, lines, "".join(err))
+
+
 def run_cases(t, viewer, title, seed, cases, setup=(), teardown=(), env=None, base_models=(), timeout=120):
     """One viewer run: the setup steps, then each case (a marker, the answers, its steps, a ribbon
-    dump), then the teardown. Checks each case's boxes, ribbon and loaded files, and the run's
-    journal."""
+    dump), then the teardown. A case's faults are queued when its marker step runs (the marker
+    waits long enough for that), and those it left waiting are taken back. Checks each case's
+    boxes, ribbon and loaded files, and the run's journal."""
     control("POST", "reset", seed)
-    queued = [f for case in cases for f in case.faults]
-    if queued:
-        control("POST", "faults", queued)
     steps = list(setup)
     for index, case in enumerate(cases):
-        steps += [f"wait {index + 1}"] + [f"answer {box.answer}" for box in case.boxes] + case.steps + ["dump-ribbon"]
+        steps += [f"wait {MARK + index}"] + [f"answer {box.answer}" for box in case.boxes] + case.steps + \
+                 ["dump-ribbon"]
     steps += list(teardown)
+    unmet = {}
+
+    def take_back(index):
+        if index >= 0:
+            unmet[index] = [f for f in control("GET", "faults")["faults"] if f["left"] > 0]
+        control("POST", "faults/clear")
+
+    def on_line(line):
+        words = line.split()
+        index = int(words[2]) - MARK if words[:2] == ["step:", "wait"] and words[2:3] and words[2].isdigit() else -1
+        if 0 <= index < len(cases):
+            take_back(index - 1)
+            if cases[index].faults:
+                control("POST", "faults", cases[index].faults)
+
     saved = {name: os.environ.get(name) for name in (env or {})}
     os.environ.update(env or {})
     try:
-        run = viewer.run(steps, timeout=timeout)
-    except subprocess.TimeoutExpired as e:
-        # A hang: what the viewer printed until then shows the case it hung in.
-        out = e.stdout.decode("utf-8", "replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
-        out = out.replace("\r\n", "\n")
-        err = e.stderr.decode("utf-8", "replace") if isinstance(e.stderr, bytes) else (e.stderr or "")
-        run = ViewerRun(-1, out + f"\n(no end within {timeout} s)\n", [], err)
+        run = live_run(viewer, steps, on_line, timeout)
     finally:
         for name, value in saved.items():
             if value is None:
                 os.environ.pop(name, None)
             else:
                 os.environ[name] = value
+    take_back(len(cases) - 1)
     t.check(f"{title}: the script ran through (exit code 0, every box answered)", run.returncode == 0,
             run.stdout + ("\n  stderr:\n" + run.stderr[-6000:] if run.stderr.strip() else ""))
     made = control("GET", "requests?since=0")["requests"]
     if run.returncode != 0:
         print(f"  {title}: the requests of the run:\n" + "\n".join(
             f"    {r['method']} {r['target'][:100]} fault={r.get('fault')}" for r in made))
-    waiting = [f for f in control("GET", "faults")["faults"] if f["left"] > 0]
-    t.check(f"{title}: every fault met its request", not waiting, waiting)
     loaded = 0
+    previous = list(base_models)
     for case, segment in zip(cases, segments(run.stdout, len(cases))):
         name = f"{title} / {case.name}"
+        t.check(f"{name}: each fault met its request", not unmet.get(cases.index(case)), unmet.get(cases.index(case)))
         seen = [parse_dialog(line) for line in segment.splitlines() if line.startswith("dialog:")]
         t.check(f"{name}: the boxes", len(seen) == len(case.boxes) and
                 all(box.matches(d) for box, d in zip(case.boxes, seen)),
@@ -226,12 +278,16 @@ def run_cases(t, viewer, title, seed, cases, setup=(), teardown=(), env=None, ba
         text = "Log out" if case.logged_in else "Log in"
         t.check(f"{name}: the login button reads {text}", re.search(r'button \d+ "' + text + '"', ribbon) is not None,
                 ribbon)
+        if case.states is not None:
+            now_states = re.findall(r"enabled=(true|false)", ribbon)
+            t.check(f"{name}: the buttons' states", now_states == case.states, ribbon)
         loaded += case.loads
         now = models(ribbon)
         if case.loads:
             t.check(f"{name}: the platform's file is loaded", len(now) == 1 and not now[0].startswith("Z:"), now)
         else:
-            t.check(f"{name}: the models unchanged", now == list(base_models) if loaded == 0 else len(now) == 1, now)
+            t.check(f"{name}: the models unchanged", now == previous, f"before {previous}, after {now}")
+        previous = now
     calls = run.calls("load_ifc") + run.calls("add_ifc")
     t.check(f"{title}: files handed to the host only by the cases that load", len(calls) == loaded, calls)
     return run, made
@@ -308,7 +364,7 @@ def open_cases(click, one_file="tower.ifc"):
 
 def details_cases(click):
     """The details request fails without a box: the listing's own record is scanned and the file
-    is loaded. Last in a run: a load refreshes the buttons, which asks the platform again."""
+    is loaded."""
     return [Case("details request answers 500 (no box, the listing's record serves)",
                  [status_500("GET", "/contributions/601")], [click, "wait 500"],
                  [Box(INFO, ONE_FILE + "tower.ifc")], True, loads=True)]
@@ -335,12 +391,11 @@ def direct_cases():
 
 def put_cases(annex):
     """The requests of a put of one local file: the check whether the project holds it, the
-    contribution, the upload of the file and the close of its container. The first check of the
-    run is the button refresh after the local file was opened (setup)."""
+    contribution, the upload of the file and the close of its container."""
     put = ["click Put IFC", "wait 200"]
     no, yes = question(annex, "No"), question(annex, "Yes")
     return [
-        Case("check answers 500", [passes("GET", "/contributions"), status_500("GET", "/contributions")], put,
+        Case("check answers 500", [status_500("GET", "/contributions")], put,
              [error("Server error: 500"), no], True),
         Case("check answers no JSON", [not_json("GET", "/contributions")], put, [error(UNREADABLE), no], True),
         Case("check dropped", [fault("GET", "/contributions", drop=True)], put, [error(UNEXPECTED, True), no], True),
@@ -402,15 +457,16 @@ def main():
         run_cases(t, viewer, "select project", seed["inline"], select_cases(), setup=LOGIN)
         opens = open_cases("click Open IFC")
         run_cases(t, viewer, "open", seed["inline"], opens[:5], setup=LOGIN + SELECT)
-        run_cases(t, viewer, "open", seed["inline"], opens[5:] + details_cases("click Open IFC"), setup=LOGIN + SELECT)
+        run_cases(t, viewer, "open", seed["inline"], details_cases("click Open IFC") + opens[5:], setup=LOGIN + SELECT)
         run_cases(t, viewer, "open (direct download)", seed["direct"], direct_cases(), setup=LOGIN + SELECT)
 
-        # Add needs a model: the local file, opened before the cases. Its refresh asks whether the
-        # project holds it (passed through), and so does the refresh after each completed add.
-        add = open_cases("click Add IFC to model")
-        add[0].faults.insert(0, passes("GET", "/contributions"))
-        run_cases(t, viewer, "add", seed["inline"], add, setup=LOGIN + SELECT + [f"open {local}", "wait 200"],
-                  base_models=[local])
+        # Add needs a model: the local file, opened by the first case.
+        # The first case opens it: the refresh's check fails with its box, and counts the file as
+        # not in the project, so put is enabled.
+        refresh = Case("button refresh: the check answers 500", [status_500("GET", "/contributions")],
+                       [f"open {local}", "wait 200"], [error("Server error: 500")], True, states=["true"] * 5)
+        run_cases(t, viewer, "add", seed["inline"], [refresh] + open_cases("click Add IFC to model"),
+                  setup=LOGIN + SELECT, base_models=[local])
 
         run, made = run_cases(t, viewer, "put", seed["inline"], put_cases(local),
                               setup=LOGIN + SELECT + [f"open {local}", "wait 200"], base_models=[local])
@@ -419,20 +475,15 @@ def main():
 
         # Once logged in, every request of the platform fails (the connection dropped): each
         # command ends with its box and the host keeps running.
-        after_login = [passes("POST", "/LOGIN", times=0), passes("GET", "/LOGIN/", prefix=True, times=0),
-                       passes("GET", "/SESSION", times=0), passes("GET", "/projects"),
-                       {"path": "/authorize", "times": 0}, passes("GET", "/contributions")]
+        gone = [{"drop": True, "times": 0}]
         down = [
-            Case("put", after_login, ["click Put IFC", "wait 200"],
+            Case("put", gone, ["click Put IFC", "wait 200"],
                  [error(UNEXPECTED, True), question(local, "Yes"), error(UNEXPECTED, True),
                   error(UNEXPECTED, True)], True),
-            Case("open", [], ["click Open IFC", "wait 200"], [error(UNEXPECTED, True)], True),
-            Case("add", [], ["click Add IFC to model", "wait 200"], [error(UNEXPECTED, True)], True),
-            Case("select project", [{"drop": True, "times": 0}], ["click Select project"],
-                 [error(NO_PROJECT_CHOSEN)], True),
+            Case("open", gone, ["click Open IFC", "wait 200"], [error(UNEXPECTED, True)], True),
+            Case("add", gone, ["click Add IFC to model", "wait 200"], [error(UNEXPECTED, True)], True),
+            Case("select project", gone, ["click Select project"], [error(NO_PROJECT_CHOSEN)], True),
         ]
-        # The drop of every other request goes last in the queue: the passes above come first.
-        down[0].faults = after_login
         run_cases(t, viewer, "platform gone after login", seed["inline"], down,
                   setup=LOGIN + SELECT + [f"open {local}", "wait 200"], base_models=[local])
 
