@@ -220,7 +220,7 @@ def live_run(viewer, steps, on_line, timeout):
     return ViewerRun(-1 if code is None else code, text, lines, "".join(err))
 
 
-def run_cases(t, viewer, title, seed, cases, setup=(), teardown=(), env=None, base_models=(), timeout=120):
+def run_cases(t, viewer, title, seed, cases, setup=(), teardown=(), env=None, base_models=(), timeout=90):
     """One viewer run: the setup steps, then each case (a marker, the answers, its steps, a ribbon
     dump), then the teardown. A case's faults are queued when its marker step runs (the marker
     waits long enough for that), and those it left waiting are taken back. Checks each case's
@@ -517,7 +517,7 @@ def no_language(t, viewer, seed):
                           "answer OK", f"click-id {login}", "dump-ribbon",
                           "answer OK", f"click-id {select}",
                           "answer OK", f"click-id {open_}",
-                          f"click-id {login}", "dump-ribbon"], timeout=300)
+                          f"click-id {login}", "dump-ribbon"], timeout=90)
         t.check("no language file: the script ran through", run.returncode == 0, run.stdout)
         seen = [parse_dialog(line) for line in run.stdout.splitlines() if line.startswith("dialog:")]
         t.check("no language file: the boxes of a failed login, a login, a failed choice and an open without "
