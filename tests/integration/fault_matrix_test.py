@@ -12,22 +12,19 @@ within a case the mock takes each fault for the first request that it matches (a
 nothing lets a request pass, so the next fault waits for the next one). Every case must also leave
 the host answering (the ribbon dump that closes it) and, unless it is the one that loads, no file
 handed to the host."""
-import argparse
-import json
 import os
 import re
 import socket
 import subprocess
 import threading
 import sys
-import urllib.request
 from dataclasses import dataclass
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from viewer_run import Checks, Viewer, ViewerRun, windows_path  # noqa: E402
+from viewer_run import Checks, Viewer, ViewerRun, viewer_arguments, windows_path  # noqa: E402
+from platform_under_test import MOCK, control, recorded_requests  # noqa: E402
 
-MOCK = os.environ.get("ORVANTA_MOCK_URL", "")
 API = "/v1/ORVANTA"
 UPLOAD = "/apiupload.asp"
 
@@ -112,14 +109,6 @@ def passes(method, path, prefix=False, times=1):
 
 
 # ---- the mock ------------------------------------------------------------------------------
-
-def control(method, name, payload=None):
-    body = json.dumps(payload).encode("utf-8") if payload is not None else None
-    request = urllib.request.Request(MOCK + "/__control/" + name, data=body, method=method,
-                                     headers={"Content-Type": "application/json"} if body else {})
-    with urllib.request.urlopen(request, timeout=30) as reply:
-        return json.loads(reply.read().decode("utf-8"))
-
 
 def project_seed(base, kind):
     """The default users with one project (the project selector takes the first): one inline IFC
@@ -259,7 +248,7 @@ def run_cases(t, viewer, title, seed, cases, setup=(), teardown=(), env=None, ba
     take_back(len(cases) - 1)
     t.check(f"{title}: the script ran through (exit code 0, every box answered)", run.returncode == 0,
             run.stdout + ("\n  stderr:\n" + run.stderr[-6000:] if run.stderr.strip() else ""))
-    made = control("GET", "requests?since=0")["requests"]
+    made = recorded_requests()
     if run.returncode != 0:
         print(f"  {title}: the requests of the run:\n" + "\n".join(
             f"    {r['method']} {r['target'][:100]} fault={r.get('fault')}" for r in made))
@@ -429,10 +418,7 @@ def put_cases(annex):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--stage", required=True)
-    ap.add_argument("--wine", required=True)
-    args = ap.parse_args()
+    args = viewer_arguments()
     t = Checks()
     if not MOCK:
         print("run under with_mock_platform.py")

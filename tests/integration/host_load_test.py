@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """The stand-in viewer loads the plug-in: version, information, folders, language files and the
 order in which the plug-in registers its callbacks, as the host's journal shows them."""
-import argparse
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from viewer_run import Checks, Viewer, windows_path  # noqa: E402
+from viewer_run import Checks, Viewer, viewer_arguments, windows_path  # noqa: E402
 
 EVENT_REGISTRATIONS = [
     "on_measure_change", "can_clear_model", "on_model_clear", "on_main_form_close", "on_selection_change",
@@ -18,10 +17,7 @@ MODEL_REGISTRATIONS = ["on_model_load", "on_save_lmf"]
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--stage", required=True)
-    ap.add_argument("--wine", required=True)
-    args = ap.parse_args()
+    args = viewer_arguments()
     t = Checks()
 
     with Viewer(args.stage, args.wine) as viewer:

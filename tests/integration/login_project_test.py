@@ -5,31 +5,21 @@ the mock platform (run under tests/platform/with_mock_platform.py) and the brows
 in the test prefix by the browser_standin fixture). Each step is checked in the viewer's output
 (the ribbon and every dialog it answered), the host's journal, the browser's record and the
 mock's record of requests. Every dialog is answered by the script; every wait is bounded."""
-import argparse
 import json
 import os
 import re
 import sys
 import tempfile
-import urllib.request
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from viewer_run import Checks, Viewer, windows_path  # noqa: E402
+from viewer_run import Checks, Viewer, viewer_arguments, windows_path  # noqa: E402
+from platform_under_test import MOCK, control, recorded_requests  # noqa: E402
 
-MOCK = os.environ.get("ORVANTA_MOCK_URL", "")
-
-
-def control(method, name, payload=None):
-    body = json.dumps(payload).encode("utf-8") if payload is not None else None
-    request = urllib.request.Request(MOCK + "/__control/" + name, data=body, method=method,
-                                     headers={"Content-Type": "application/json"} if body else {})
-    with urllib.request.urlopen(request, timeout=30) as reply:
-        return json.loads(reply.read().decode("utf-8"))
 
 
 def requests():
-    return [(r["method"], r["path"]) for r in control("GET", "requests?since=0")["requests"]]
+    return [(r["method"], r["path"]) for r in recorded_requests()]
 
 
 def dialogs(stdout):
@@ -48,10 +38,7 @@ def ribbon_after(stdout, step):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--stage", required=True)
-    ap.add_argument("--wine", required=True)
-    args = ap.parse_args()
+    args = viewer_arguments()
     t = Checks()
     if not MOCK:
         print("run under with_mock_platform.py")

@@ -2,7 +2,6 @@
 """The plug-in's ribbon group in the stand-in viewer: the buttons it creates, their texts, hints,
 images and states before login, the shipped language files and images, the loaded model's schema,
 and a login whose first step cannot reach the platform (no box, the buttons refreshed)."""
-import argparse
 import os
 import re
 import struct
@@ -10,7 +9,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from viewer_run import Checks, Viewer, windows_path  # noqa: E402
+from viewer_run import Checks, Viewer, viewer_arguments, windows_path  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parents[2]
 IMAGES = ["login32.png", "login16.png", "selectProject32.png", "selectProject16.png", "openIfc32.png",
@@ -49,10 +48,7 @@ def png_size(path):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--stage", required=True)
-    ap.add_argument("--wine", required=True)
-    args = ap.parse_args()
+    args = viewer_arguments()
     t = Checks()
 
     english = language_keys(SOURCE / "plugin" / "data" / "lang.en")

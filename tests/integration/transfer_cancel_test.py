@@ -16,36 +16,25 @@ Each case is checked in the host's journal (the script's marks bracket a case), 
 progress windows the viewer printed, the mock's record of requests and the files left in the
 temporary folder. Every dialog and progress window is answered by the script; every wait is
 bounded."""
-import argparse
-import json
 import os
 import re
 import secrets
 import subprocess
 import sys
-import urllib.request
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from viewer_run import Checks, Viewer, windows_path  # noqa: E402
+from viewer_run import Checks, Viewer, viewer_arguments, windows_path  # noqa: E402
+from platform_under_test import MOCK, control, recorded_requests  # noqa: E402
 
-MOCK = os.environ.get("ORVANTA_MOCK_URL", "")
 API = "/v1/ORVANTA"
 LISTING = f"{API}/contributions"
 # Long enough for the progress window to be read and pressed while the document is on its way.
 HELD_BACK_SECONDS = 5
 
 
-def control(method, name, payload=None):
-    body = json.dumps(payload).encode("utf-8") if payload is not None else None
-    request = urllib.request.Request(MOCK + "/__control/" + name, data=body, method=method,
-                                     headers={"Content-Type": "application/json"} if body else {})
-    with urllib.request.urlopen(request, timeout=30) as reply:
-        return json.loads(reply.read().decode("utf-8"))
-
-
 def requests_made():
-    return [(r["method"], r["target"]) for r in control("GET", "requests?since=0")["requests"]]
+    return [(r["method"], r["target"]) for r in recorded_requests()]
 
 
 def ifc(name, schema):
@@ -313,10 +302,7 @@ def cancels(t, viewer, temp):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--stage", required=True)
-    ap.add_argument("--wine", required=True)
-    args = ap.parse_args()
+    args = viewer_arguments()
     t = Checks()
     if not MOCK:
         print("run under with_mock_platform.py")

@@ -1,10 +1,19 @@
 """Runs the stand-in viewer (lumora.exe) with the plug-in under Wine, in a private copy of the
 staged viewer folder, and hands back what it printed and what the plug-in called."""
+import argparse
 import shutil
 import subprocess
 import tempfile
 from dataclasses import dataclass
 from pathlib import Path
+
+
+def viewer_arguments():
+    """The arguments every viewer test takes: the staged viewer folder and the Wine launcher."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--stage", required=True)
+    ap.add_argument("--wine", required=True)
+    return ap.parse_args()
 
 
 def windows_path(path):
