@@ -13,6 +13,6 @@ constexpr DWORD progressPollMilliseconds = 110;
 // the thread's handle at once: no progress thread is joined. The thread holds a reference to the
 // record until its last act, and one to this module (so that the host may unload the plug-in
 // while a window is still closing), which the procedure gives back as it ends: the two
-// procedures are started only through here. False when the thread could not be made: then there is no window,
-// and the record is as it was.
+// procedures are started only through here. False when the thread could not be made: then there
+// is no window, and the record is as it was.
 bool StartProgressThread(FileDownloadThreadData* record, LPTHREAD_START_ROUTINE procedure);
