@@ -1,5 +1,7 @@
 #include "painted_text.h"
 
+#include "window_query.h"
+
 namespace {
 
 // Enumeration callbacks are standard-call functions (the 32-bit build): no lambdas.
@@ -21,12 +23,7 @@ BOOL CALLBACK add_window(HWND window, LPARAM list)
     return TRUE;
 }
 
-bool is_button(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return CharLowerW(name) && std::wstring(name).find(L"button") != std::wstring::npos;
-}
+bool is_button(HWND window) { return plain_caption(class_of(window)).find(L"button") != std::wstring::npos; }
 
 void record_painting(HWND window, unsigned milliseconds, std::vector<std::wstring>& texts)
 {
