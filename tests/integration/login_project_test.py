@@ -108,6 +108,7 @@ def main():
                     run.stdout)
             control("POST", "faults/clear")
         open_and_put(t, viewer)
+        put_refused(t, viewer)
     return t.finish()
 
 
@@ -153,6 +154,36 @@ def open_and_put(t, viewer):
             any('caption="Success"' in d for d in seen), seen)
     names = [f.get("filename") for c in control("GET", "state")["contributions"] for f in c.get("files", [])]
     t.check("the platform holds the uploaded file", "annex.ifc" in names, names)
+
+
+def put_refused(t, viewer):
+    """Three local files, none of them in the project: each refresh of the buttons asks the
+    platform about the first loaded file only (it is not there, so put is offered at once); put
+    answered No for every file uploads nothing and shows nothing but the three questions."""
+    paths = []
+    for name in ("pier", "deck", "mast"):
+        path = viewer.root / f"{name}.ifc"
+        path.write_text(TOWER.replace("'Tower'", f"'{name}'"), encoding="ascii")
+        paths.append(windows_path(path))
+    control("POST", "requests/clear")
+    run = viewer.run(["answer OK", "click Log in", "answer OK", "click Select project",
+                      f"open {paths[0]}", "wait 100", f"add {paths[1]}", "wait 100", f"add {paths[2]}", "wait 100",
+                      "dump-ribbon", "answer No", "answer No", "answer No", "click Put IFC", "wait 200"], timeout=300)
+    t.check("put refused: the script ran through", run.returncode == 0, run.stdout)
+    t.check("three models loaded, put enabled",
+            states(ribbon_after(run.stdout, "wait 100")) == ["true"] * 5, run.stdout)
+    questions = dialogs(run.stdout.split("step: click Put IFC\n", 1)[-1])
+    t.check("put: one question a file, each answered No, no other box",
+            len(questions) == 3 and all('answer="No"' in q for q in questions) and
+            [name in q for name, q in zip(("pier.ifc", "deck.ifc", "mast.ifc"), questions)] == [True] * 3, questions)
+    made = recorded_requests()
+    checks = [r for r in made if r["method"] == "GET" and r["path"] == "/v1/ORVANTA/contributions" and
+              "expand=folders" not in r["target"]]
+    # One check for each of the three refreshes (the first file is not in the project), then one
+    # for each file that put asks about.
+    t.check("each refresh asks about the first file only", len(checks) == 6, [r["target"] for r in checks])
+    t.check("nothing uploaded", not any(r["method"] == "POST" and r["path"] != "/v1/ORVANTA/LOGIN" for r in made),
+            [(r["method"], r["path"]) for r in made])
 
 
 if __name__ == "__main__":
