@@ -169,11 +169,16 @@ void DialogWatcher::handle(HWND dialog)
     if (!picture.empty())
         say(ui_robot::save_screenshot(dialog, picture) ? "picture: " + to_utf8(picture)
                                                        : "script error: no picture of the dialog");
+    // "#N" takes the N-th push button in the dialog's own order: buttons whose captions are
+    // missing (a language file without their texts) can still be answered.
+    const int position = have_answer && answer.size() > 1 && answer[0] == L'#' ? _wtoi(answer.c_str() + 1) : 0;
     HWND chosen = nullptr, last_button = nullptr;
+    int buttons = 0;
     for (const Child& child : children)
         if (is_button(child)) {
             last_button = child.window;
-            if (have_answer && plain_caption(child.text) == plain_caption(answer))
+            ++buttons;
+            if (have_answer && (position ? buttons == position : plain_caption(child.text) == plain_caption(answer)))
                 chosen = child.window;
         }
     if (chosen) {

@@ -22,7 +22,8 @@ public:
     DialogWatcher(const DialogWatcher&) = delete;
     DialogWatcher& operator=(const DialogWatcher&) = delete;
 
-    // The next dialog gets its button of this caption ("&" and case ignored) pressed.
+    // The next dialog gets its button of this caption ("&" and case ignored) pressed; "#N" names
+    // its N-th push button instead.
     void queue_answer(const std::wstring& caption);
     // Answers queued and not used yet.
     size_t unused_answers();

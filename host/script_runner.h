@@ -4,6 +4,7 @@
 //   answer <caption>        the next dialog of the host's window gets its button of that caption
 //                           pressed (see dialog_watcher.h); every dialog is written to standard
 //                           output as "dialog: class=... caption=... text=..."
+//   answer #<n>             the same with the dialog's n-th push button (for buttons without text)
 //   progress <caption> [when <text>]
 //                           the next progress window (a window of another thread of the host's
 //                           process, see progress_watcher.h) that shows an enabled button of that

@@ -497,7 +497,7 @@ def no_language(t, viewer, seed):
                 len(ids) == 5 and first.stdout.count('""') >= 5, first.stdout)
         if len(ids) != 5:
             return
-        login, select, open_, _, _ = ids
+        login, select, open_, _, put = ids
         control("POST", "faults", [status_500("GET", "/LOGIN/", prefix=True), status_500("GET", "/projects")])
         run = viewer.run(["answer OK", "answer OK", f"click-id {login}",
                           "answer OK", f"click-id {login}", "dump-ribbon",
@@ -515,6 +515,27 @@ def no_language(t, viewer, seed):
                 len(dumps) == 2 and "Anna Nowak" in dumps[0] and dumps[0].count("enabled=true") == 3, run.stdout)
         t.check("no language file: logged out at the end",
                 len(dumps) == 2 and dumps[1].count("enabled=true") == 1, run.stdout)
+
+        # The project selector's buttons have no text either: it is answered by position. Open the
+        # project's file, add a local one and put both: the boxes show with the names alone (the
+        # loaded file's with its folder).
+        control("POST", "reset", seed)
+        local = viewer.root / "pier.ifc"
+        local.write_text(TOWER.replace("'Tower'", "'Pier'"), encoding="ascii")
+        run = viewer.run(["answer OK", f"click-id {login}", "answer #1", f"click-id {select}",
+                          "answer OK", f"click-id {open_}", "wait 500", f"add {windows_path(local)}", "wait 100",
+                          "answer OK", "answer Yes", "answer OK", f"click-id {put}", "wait 200", "dump-ribbon"],
+                         timeout=90)
+        t.check("no language file, open and put: the script ran through", run.returncode == 0, run.stdout)
+        seen = [parse_dialog(line) for line in run.stdout.splitlines() if line.startswith("dialog:")]
+        t.check("no language file: the selector answered by position, the boxes with the names alone",
+                [(d.get("class"), d.get("text", "").split("\\")[-1], d.get("answer")) for d in seen] ==
+                [("#32770", "", "OK"), ("TformProjectSelector", "", "#1"), ("#32770", "tower.ifc", "OK"),
+                 ("#32770", "tower.ifc", "OK"), ("#32770", "", "Yes"), ("#32770", "", "OK")], run.stdout)
+        t.check("no language file: the project's file loaded", len(run.calls("load_ifc")) == 1 and
+                'tower.ifc" schema="IFC4"' in run.stdout, run.journal)
+        names = [f.get("filename") for c in control("GET", "state")["contributions"] for f in c.get("files", [])]
+        t.check("no language file: the local file uploaded", "pier.ifc" in names, names)
     finally:
         language.write_bytes(kept)
 
