@@ -244,17 +244,12 @@ UnicodeString Download::run(const UnicodeString& contributionId, const UnicodeSt
             box("cannot_parse_contribution_json");
             return UnicodeString();
         }
-        const auto* object = dynamic_cast<const TJSONObject*>(parsed.get());
-        const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
-        if (!status || status->Value() != L"OK") {
-            const auto* error = object ? dynamic_cast<const TJSONObject*>(object->GetValue(L"error")) : nullptr;
-            if (status && status->Value() == L"error" && error) {
-                const UnicodeString message = error->GetValue<UnicodeString>(L"message");
-                const int code = error->GetValue<int>(L"code");
-                box("download_failed", L"\n" + message + L" (code: " + UnicodeString(code) + L")");
-            }
+        if (!StatusOk(parsed.get())) {
+            if (const TJSONObject* error = ErrorReply(parsed.get()))
+                box("download_failed", L"\n" + ErrorText(*error));
             return UnicodeString();
         }
+        const auto* object = dynamic_cast<const TJSONObject*>(parsed.get());
         const auto* record = dynamic_cast<const TJSONObject*>(object->GetValue(L"record"));
         const TJSONValue* documentsValue = record ? record->GetValue(L"documents") : nullptr;
         if (!documentsValue) {
@@ -345,10 +340,9 @@ UnicodeString Download::fetchDirect(const UnicodeString& metadata)
     Trace(L"Response", L"Got document metadata: " + metadata.SubString(1, 300));
     const std::unique_ptr<TJSONValue> parsed(TJSONObject::ParseJSONValue(metadata));
     const auto* object = dynamic_cast<const TJSONObject*>(parsed.get());
-    const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
     const auto* record = object ? dynamic_cast<const TJSONObject*>(object->GetValue(L"record")) : nullptr;
     UnicodeString url;
-    if (!status || status->Value() != L"OK" || !record || !RequiredText(*record, L"url", url))
+    if (!StatusOk(parsed.get()) || !record || !RequiredText(*record, L"url", url))
         return UnicodeString();
     Trace(L"Download", L"Found direct download URL: " + url);
 

@@ -1,6 +1,7 @@
 // The IFC files of the current project: the contribution listing, the scan of each contribution
 // for IFC files and the choice of one of them.
 #include "platform_client/orvanta_api.h"
+#include "platform_client/reply_check.h"
 
 #include "platform_client/client_requests.h"
 #include "platform_client/client_trace.h"
@@ -92,8 +93,7 @@ std::unique_ptr<TJSONValue> Scan::details(const UnicodeString& id)
         Trace(L"Scan", L"Got detailed contribution: " + body.SubString(1, 300) + L"...");
         std::unique_ptr<TJSONValue> parsed(TJSONObject::ParseJSONValue(body));
         const auto* object = dynamic_cast<const TJSONObject*>(parsed.get());
-        const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
-        if (!status || status->Value() != L"OK" || !dynamic_cast<const TJSONObject*>(object->GetValue(L"record")))
+        if (!StatusOk(parsed.get()) || !dynamic_cast<const TJSONObject*>(object->GetValue(L"record")))
             return nullptr;
         Trace(L"Scan", L"Successfully loaded detailed contribution data");
         return parsed;
@@ -225,17 +225,12 @@ void OrvantaApi::SelectIfcFileFromCurrentProject(void* threadData)
             box("title_error", "invalid_json");
             return;
         }
-        const auto* object = dynamic_cast<const TJSONObject*>(parsed.get());
-        const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
-        if (!status || status->Value() != L"OK") {
-            const auto* error = object ? dynamic_cast<const TJSONObject*>(object->GetValue(L"error")) : nullptr;
-            if (status && status->Value() == L"error" && error) {
-                const UnicodeString message = error->GetValue<UnicodeString>(L"message");
-                const int code = error->GetValue<int>(L"code");
-                box("title_api_error", "api_error", message + L" (code: " + UnicodeString(code) + L")");
-            }
+        if (!StatusOk(parsed.get())) {
+            if (const TJSONObject* error = ErrorReply(parsed.get()))
+                box("title_api_error", "api_error", ErrorText(*error));
             return;
         }
+        const auto* object = dynamic_cast<const TJSONObject*>(parsed.get());
         const TJSONArray* records = member_array(*object, L"records");
         if (!records || records->Count() == 0) {
             box("title_error", "project_empty");

@@ -44,36 +44,6 @@ bool contribution_names(const TJSONObject& contribution, const UnicodeString& na
     return RequiredText(contribution, L"filename", text) && text == name;
 }
 
-// "<message> (code: <code>)" of an error reply's "error" object; raises (EJSONException,
-// EConvertError) when its "message" is missing or its "code" is missing or not an integer.
-UnicodeString error_text(const TJSONObject& error)
-{
-    const UnicodeString message = error.GetValue<UnicodeString>(L"message");
-    const int code = error.GetValue<int>(L"code");
-    return message + L" (code: " + UnicodeString(code) + L")";
-}
-
-// The "error" object of a reply whose "status" is "error"; null for any other reply. An "error"
-// member of another kind than an object is passed over (errorOfOtherKind tells).
-const TJSONObject* error_reply(const TJSONValue* parsed, bool* errorOfOtherKind = nullptr)
-{
-    const auto* object = dynamic_cast<const TJSONObject*>(parsed);
-    const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
-    if (!status || status->Value() != L"error")
-        return nullptr;
-    const TJSONValue* error = object->GetValue(L"error");
-    if (errorOfOtherKind)
-        *errorOfOtherKind = error && !dynamic_cast<const TJSONObject*>(error);
-    return dynamic_cast<const TJSONObject*>(error);
-}
-
-bool status_ok(const TJSONValue* parsed)
-{
-    const auto* object = dynamic_cast<const TJSONObject*>(parsed);
-    const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
-    return status && status->Value() == L"OK";
-}
-
 // The result of an upload-endpoint reply that arrived with code 200: an error reply fails, every
 // other body (not JSON, "OK", no or another status) succeeds with `successMessage`. An "error"
 // member that is not an object cannot be read as the platform's error, yet the reply still says
@@ -82,8 +52,8 @@ ApiResult endpoint_reply(const UnicodeString& body, const UnicodeString& success
 {
     std::unique_ptr<TJSONValue> parsed(TJSONObject::ParseJSONValue(body));
     bool otherKind = false;
-    if (const TJSONObject* error = error_reply(parsed.get(), &otherKind))
-        return ApiResult(ApiStatus::RESPONSE_ERROR, L"API Error: " + error_text(*error));
+    if (const TJSONObject* error = ErrorReply(parsed.get(), &otherKind))
+        return ApiResult(ApiStatus::RESPONSE_ERROR, L"API Error: " + ErrorText(*error));
     if (otherKind)
         return ApiResult(ApiStatus::RESPONSE_ERROR, InvalidStructure);
     return ApiResult(ApiStatus::SUCCESS, successMessage);
@@ -126,7 +96,7 @@ bool OrvantaApi::IsFileInCurrentProject(const UnicodeString& name)
             box("title_error", get_text(hostHandle, "invalid_json"));
             return false;
         }
-        if (status_ok(parsed.get())) {
+        if (StatusOk(parsed.get())) {
             const auto* object = static_cast<const TJSONObject*>(parsed.get());
             const auto* records = dynamic_cast<const TJSONArray*>(object->GetValue(L"records"));
             if (!records)
@@ -137,8 +107,8 @@ bool OrvantaApi::IsFileInCurrentProject(const UnicodeString& name)
                         return true;
             return false;
         }
-        if (const TJSONObject* error = error_reply(parsed.get()))
-            box("title_api_error", get_text(hostHandle, "api_error") + error_text(*error));
+        if (const TJSONObject* error = ErrorReply(parsed.get()))
+            box("title_api_error", get_text(hostHandle, "api_error") + ErrorText(*error));
         return false;
     } catch (const std::exception& e) {
         box("title_error", get_text(hostHandle, "unexpected_error") + ExceptionMessage(e));
@@ -204,9 +174,9 @@ ApiResult OrvantaApi::PutFileInCurrentProject(const UnicodeString& path, void* t
         if (!parsed)
             return container_failure();
 
-        if (!status_ok(parsed.get())) {
-            if (const TJSONObject* error = error_reply(parsed.get()))
-                box("title_api_error", text("api_error") + error_text(*error));
+        if (!StatusOk(parsed.get())) {
+            if (const TJSONObject* error = ErrorReply(parsed.get()))
+                box("title_api_error", text("api_error") + ErrorText(*error));
             return container_failure();
         }
         // An "url" that is null, an object or an array names no address: taken as absent.

@@ -27,21 +27,43 @@ CheckedReply CheckReply(const IHTTPResponse* reply, const ReplyRules& rules)
                                                     : UnicodeString(L"Cannot parse JSON response");
         return checked;
     }
-    const TJSONObject* object = checked.Object();
-    const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
-    if (status && status->Value() == L"OK") {
+    if (StatusOk(checked.value.get())) {
         checked.passed = true;
         return checked;
     }
-    const auto* error = object ? dynamic_cast<const TJSONObject*>(object->GetValue(L"error")) : nullptr;
-    if (rules.errorReplyStep && status && status->Value() == L"error" && error) {
-        const UnicodeString message = error->GetValue<UnicodeString>(L"message");
-        const int code = error->GetValue<int>(L"code");
-        checked.failure = L"API Error: " + message + L" (code: " + UnicodeString(code) + L")";
+    const TJSONObject* error = ErrorReply(checked.value.get());
+    if (rules.errorReplyStep && error) {
+        checked.failure = L"API Error: " + ErrorText(*error);
         return checked;
     }
     checked.failure = InvalidStructure;
     return checked;
+}
+
+bool StatusOk(const TJSONValue* parsed)
+{
+    const auto* object = dynamic_cast<const TJSONObject*>(parsed);
+    const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
+    return status && status->Value() == L"OK";
+}
+
+const TJSONObject* ErrorReply(const TJSONValue* parsed, bool* errorOfOtherKind)
+{
+    const auto* object = dynamic_cast<const TJSONObject*>(parsed);
+    const TJSONValue* status = object ? object->GetValue(L"status") : nullptr;
+    if (!status || status->Value() != L"error")
+        return nullptr;
+    const TJSONValue* error = object->GetValue(L"error");
+    if (errorOfOtherKind)
+        *errorOfOtherKind = error && !dynamic_cast<const TJSONObject*>(error);
+    return dynamic_cast<const TJSONObject*>(error);
+}
+
+UnicodeString ErrorText(const TJSONObject& error)
+{
+    const UnicodeString message = error.GetValue<UnicodeString>(L"message");
+    const int code = error.GetValue<int>(L"code");
+    return message + L" (code: " + UnicodeString(code) + L")";
 }
 
 bool RequiredText(const TJSONObject& object, const UnicodeString& name, UnicodeString& text)

@@ -46,6 +46,17 @@ struct CheckedReply {
 
 CheckedReply CheckReply(const vcl::IHTTPResponse* reply, const ReplyRules& rules);
 
+// True when the reply is a JSON object whose "status" is "OK".
+bool StatusOk(const vcl::TJSONValue* parsed);
+
+// The "error" object of a reply whose "status" is "error"; null for any other reply. An "error"
+// member of another kind than an object is passed over (errorOfOtherKind tells).
+const vcl::TJSONObject* ErrorReply(const vcl::TJSONValue* parsed, bool* errorOfOtherKind = nullptr);
+
+// "<message> (code: <code>)" of an error reply's "error" object; raises (EJSONException,
+// EConvertError) when its "message" is missing or its "code" is missing or not an integer.
+UnicodeString ErrorText(const vcl::TJSONObject& error);
+
 // The text of a member that the success path requires: false when it is absent or has no text of
 // its own to give (an object, an array, or null, which names no value).
 bool RequiredText(const vcl::TJSONObject& object, const UnicodeString& name, UnicodeString& text);
