@@ -35,6 +35,14 @@ bool capture(HWND window, int& width, int& height, std::vector<BYTE>& pixels)
     // The window on top, drawn, before the screen is read.
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Under Wine a window draws into a surface that reaches the screen only when its thread is idle,
+    // at most every 50 ms: a thread that reads its own window's picture looks for messages (leaving
+    // them queued) a few times first, or the screen still shows what the window was before.
+    for (int i = 0; i < 3; ++i) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(60);
+    }
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
