@@ -74,6 +74,19 @@ void press(HWND button)
     PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+// Moves the dialog's first grid `rows` rows down as the Down key would; false without a grid. The
+// keys are posted like the press that follows them, so the dialog's thread takes them first.
+bool move_grid_down(HWND dialog, int rows)
+{
+    for (const ui_robot::ControlSeen& control : ui_robot::child_controls(dialog))
+        if (ui_robot::is_grid(control)) {
+            ui_robot::move_grid_row(control.window, rows);
+            Sleep(settleMilliseconds);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 DialogWatcher::DialogWatcher(DWORD ui_thread, HWND main_window) : ui_thread_(ui_thread), main_window_(main_window)
@@ -166,19 +179,28 @@ void DialogWatcher::handle(HWND dialog)
             have_answer = true;
         }
     }
+    // "<button> down <n>": the grid's row is chosen first, so the picture shows the choice.
+    std::wstring button = answer;
+    const size_t down = answer.rfind(L" down ");
+    bool grid_moved = true;
+    if (have_answer && down != std::wstring::npos) {
+        button = answer.substr(0, down);
+        grid_moved = move_grid_down(dialog, _wtoi(answer.c_str() + down + 6));
+    }
     if (!picture.empty())
         say(ui_robot::save_screenshot(dialog, picture) ? "picture: " + to_utf8(picture)
                                                        : "script error: no picture of the dialog");
     // "#N" takes the N-th push button in the dialog's own order: buttons whose captions are
     // missing (a language file without their texts) can still be answered.
-    const int position = have_answer && answer.size() > 1 && answer[0] == L'#' ? _wtoi(answer.c_str() + 1) : 0;
+    const int position = have_answer && button.size() > 1 && button[0] == L'#' ? _wtoi(button.c_str() + 1) : 0;
     HWND chosen = nullptr, last_button = nullptr;
     int buttons = 0;
     for (const Child& child : children)
         if (is_button(child)) {
             last_button = child.window;
             ++buttons;
-            if (have_answer && (position ? buttons == position : plain_caption(child.text) == plain_caption(answer)))
+            if (have_answer && grid_moved &&
+                (position ? buttons == position : plain_caption(child.text) == plain_caption(button)))
                 chosen = child.window;
         }
     if (chosen) {
@@ -191,7 +213,9 @@ void DialogWatcher::handle(HWND dialog)
     } else {
         say(line);
         say(std::string("script error: ") +
-            (have_answer ? "no button " + quoted_utf8(answer) + " in the dialog" : "a dialog nobody answers") +
+            (!have_answer  ? std::string("a dialog nobody answers")
+             : !grid_moved ? "no grid in the dialog for " + quoted_utf8(answer)
+                           : "no button " + quoted_utf8(button) + " in the dialog") +
             ": closed");
     }
     ++failures_;

@@ -23,7 +23,7 @@ public:
     DialogWatcher& operator=(const DialogWatcher&) = delete;
 
     // The next dialog gets its button of this caption ("&" and case ignored) pressed; "#N" names
-    // its N-th push button instead.
+    // its N-th push button instead. "<button> down <n>" first moves the dialog's grid n rows down.
     void queue_answer(const std::wstring& caption);
     // Answers queued and not used yet.
     size_t unused_answers();

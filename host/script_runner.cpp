@@ -42,6 +42,9 @@ bool run_step(const std::wstring& step)
     if (command == L"answer") {
         if (argument.empty())
             return fail(step, "no button caption");
+        const size_t down = argument.rfind(L" down ");
+        if (down != std::wstring::npos && _wtoi(argument.c_str() + down + 6) < 1)
+            return fail(step, "no row count of 1 or more after \"down\"");
         watcher->queue_answer(argument);
         return true;
     }

@@ -5,6 +5,8 @@
 //                           pressed (see dialog_watcher.h); every dialog is written to standard
 //                           output as "dialog: class=... caption=... text=..."
 //   answer #<n>             the same with the dialog's n-th push button (for buttons without text)
+//   answer <button> down <n>  the same after the dialog's grid has moved n rows down, as the Down
+//                           key would (a choice of a selector's row)
 //   progress <caption> [when <text>]
 //                           the next progress window (a window of another thread of the host's
 //                           process, see progress_watcher.h) that shows an enabled button of that

@@ -4,7 +4,7 @@ through its script runner, against the mock platform (run under tests/platform/w
 and the browser stand-in (the browser_standin fixture):
 
 - add through the open button's drop-down after an open: the second file of the project is
-  downloaded and handed to the host as an added model;
+  downloaded and handed to the host as an added model, found alone or chosen in the selector;
 - Cancel in the IFC file selector, and Cancel in the progress window while the download is held
   back by the mock, each for the open and for the add command: no file reaches the host, the
   command shows no box and does not refresh the buttons; the progress window says that it is
@@ -187,6 +187,26 @@ def add_after_open(t, viewer, temp):
             saved.read_text(encoding="ascii") == project.content[project.second], saved)
 
 
+def add_chosen_in_selector(t, viewer):
+    """Open takes the selector's first file; add lists both files again and the user moves to the
+    second row before OK: that file is the one downloaded and added."""
+    project = Project()
+    project.seed()
+    run = viewer.run(LOGIN + ["answer OK", "click Open IFC", "wait 300",
+                              "mark add", "answer OK down 1", "click Add IFC to model", "mark added",
+                              "wait 500", "dump-ribbon"], timeout=300)
+    t.check("chosen add: the script ran through", run.returncode == 0, run.stdout)
+    adding = dialogs(step_output(run.stdout, "click Add IFC to model"))
+    t.check("chosen add: the selector, answered on its second row",
+            len(adding) == 1 and 'caption="IFC files"' in adding[0] and 'answer="OK down 1"' in adding[0], adding)
+    added = [c for c in between_marks(run.journal, "add", "added") or [] if c.startswith("add_ifc(")]
+    t.check("chosen add: the second file is handed to the host as an added model",
+            len(added) == 1 and added[0].endswith(f'\\{project.second}")'), added)
+    models = re.findall(r'^model "([^"]*)"', ribbon_after(run.stdout, "mark added"), re.M)
+    t.check("chosen add: both files loaded, the first once",
+            [Path(m.replace("\\", "/")).name for m in models] == [project.first, project.second], models)
+
+
 CANCELS = [
     # (command, whether a model must be open first)
     ("Open IFC", False),
@@ -311,6 +331,7 @@ def main():
     t.check("the prefix's temporary folder", temp.path is not None and temp.path.is_dir(), temp.path)
     with Viewer(args.stage, args.wine) as viewer:
         add_after_open(t, viewer, temp)
+        add_chosen_in_selector(t, viewer)
         cancels(t, viewer, temp)
     return t.finish()
 

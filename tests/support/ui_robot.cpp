@@ -115,13 +115,6 @@ bool is_edit(const ControlSeen& control)
     return is_system_class(control, L"Edit") || (dialog_code(control.window) & DLGC_HASSETSEL);
 }
 
-bool is_grid(const ControlSeen& control)
-{
-    const std::wstring suffix = L"grid";
-    return control.class_name.size() >= suffix.size() &&
-           _wcsicmp(control.class_name.c_str() + control.class_name.size() - suffix.size(), suffix.c_str()) == 0;
-}
-
 bool is_static(const ControlSeen& control)
 {
     return is_system_class(control, L"Static") || (dialog_code(control.window) & DLGC_STATIC);
@@ -209,6 +202,13 @@ void type_text(HWND edit, const std::wstring& text)
 {
     for (wchar_t c : text)
         PostMessageW(edit, WM_CHAR, WPARAM(c), 1);
+}
+
+bool is_grid(const ControlSeen& control)
+{
+    const std::wstring suffix = L"grid";
+    return control.class_name.size() >= suffix.size() &&
+           _wcsicmp(control.class_name.c_str() + control.class_name.size() - suffix.size(), suffix.c_str()) == 0;
 }
 
 void move_grid_row(HWND grid, int rows)

@@ -121,6 +121,8 @@ bool press_button(HWND window, int id);
 bool press_button(HWND window, const std::wstring& caption);
 // Types text into an edit as the keyboard would (one posted WM_CHAR per character).
 void type_text(HWND edit, const std::wstring& text);
+// A grid: a window whose class name ends in "grid" (any case).
+bool is_grid(const ControlSeen& control);
 // Moves a grid's current row as the arrow keys would: `rows` down (up when negative), one posted
 // key each; a grid stops at its first and last row as it does for the keyboard.
 void move_grid_row(HWND grid, int rows);
