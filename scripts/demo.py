@@ -5,9 +5,9 @@
 
 Starts the mock platform with a sample project of small IFC files written here, names the browser
 stand-in as the prefix's browser (so that the login completes by itself), runs the stand-in viewer
-with the plug-in through its script runner (log in, select the project, open an IFC file, add a
-second, put the loaded files, log out; every dialog answered), prints what happened step by step
-and leaves the ribbon's and every dialog's pictures in FOLDER. Everything it starts is stopped
+with the plug-in through its script runner (log in, select the project, open its first IFC file,
+add its second, have the viewer add a local file, put the loaded files, log out; every dialog
+answered), prints what happened step by step and leaves the ribbon's and every dialog's pictures in FOLDER. Everything it starts is stopped
 again; every wait is bounded. Needs DISPLAY (run.sh starts a virtual one)."""
 import argparse
 import os
@@ -41,16 +41,21 @@ def ifc(name, schema, storeys):
             f"FILE_SCHEMA(('{schema}'));\nENDSEC;\nDATA;\n" + "\n".join(lines) + "\nENDSEC;\nEND-ISO-10303-21;\n")
 
 
+def contribution(cid, document, name, description, content):
+    """A contribution of the sample project holding one IFC file."""
+    return {"id": cid, "project_id": 301, "name": name, "description": description,
+            "date_create": "2026-03-01 09:00:00", "size": len(content),
+            "files": [{"filename": name, "size": len(content)}], "folders": [],
+            "documents": [{"id": document, "name": name, "content": content}]}
+
+
 def sample_seed(base):
-    """The mock's own users and clients, and one project holding one IFC file."""
-    structure = ifc("Riverside", "IFC4", 3)
+    """The mock's own users and clients, and one project holding two IFC files."""
     return {"users": base["users"], "login_user": base["login_user"], "clients": base["clients"],
-            "projects": [dict(base["projects"][0], id=301, name="Riverside", num_contributions=1)],
-            "contributions": [{"id": 701, "project_id": 301, "name": "riverside.ifc",
-                               "description": "Riverside, the building", "date_create": "2026-03-01 09:00:00",
-                               "size": len(structure), "files": [{"filename": "riverside.ifc", "size": len(structure)}],
-                               "folders": [], "documents": [{"id": 9301, "name": "riverside.ifc",
-                                                             "content": structure}]}]}
+            "projects": [dict(base["projects"][0], id=301, name="Riverside", num_contributions=2)],
+            "contributions": [
+                contribution(701, 9301, "riverside.ifc", "Riverside, the building", ifc("Riverside", "IFC4", 3)),
+                contribution(702, 9302, "garage.ifc", "Riverside, the garage", ifc("Garage", "IFC2X3", 1))]}
 
 
 def describe(line):
@@ -90,10 +95,11 @@ def main():
         viewer = Path(work) / "viewer"
         shutil.copytree(args.stage, viewer)
         mock.reset(sample_seed(mock.state()))
-        print(f"The mock platform listens at {mock.origin}, with the project Riverside (riverside.ifc).")
+        print(f"The mock platform listens at {mock.origin}, with the project Riverside "
+              "(riverside.ifc, garage.ifc).")
         annex = viewer / "annex.ifc"
-        annex.write_text(ifc("Annex", "IFC2X3", 1), encoding="ascii")
-        print(f"A second, local IFC file of our own: {annex.name}")
+        annex.write_text(ifc("Annex", "IFC4X3", 2), encoding="ascii")
+        print(f"A local IFC file of our own, not in the project: {annex.name}")
 
         had_browser = browser_install.installed() if hasattr(browser_install, "installed") else False
         browser_install.install()
@@ -104,8 +110,8 @@ def main():
                  "answer OK", "click Log in", "wait 300", f"screenshot {pictures}\\ribbon-2-logged-in.png",
                  "answer OK", "click Select project",
                  "answer OK", "click Open IFC", "wait 500", f"screenshot {pictures}\\ribbon-3-file-open.png",
-                 "answer OK", "click Add IFC to model", "wait 500",
-                 f"add {windows_path(annex)}", "wait 300", f"screenshot {pictures}\\ribbon-4-two-files.png",
+                 "answer OK down 1", "click Add IFC to model", "wait 500",
+                 f"add {windows_path(annex)}", "wait 300", f"screenshot {pictures}\\ribbon-4-three-files.png",
                  "answer OK", "answer OK", "answer Yes", "answer OK", "click Put IFC", "wait 500",
                  "click Log out", "wait 300", f"screenshot {pictures}\\ribbon-5-logged-out-again.png"]
         script = viewer / "demo-script.txt"
