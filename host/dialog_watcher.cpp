@@ -89,6 +89,13 @@ bool move_grid_down(HWND dialog, int rows)
 
 } // namespace
 
+std::wstring answer_button(const std::wstring& answer, int& rows_down)
+{
+    const size_t down = answer.rfind(L" down ");
+    rows_down = down == std::wstring::npos ? 0 : _wtoi(answer.c_str() + down + 6);
+    return answer.substr(0, down);
+}
+
 DialogWatcher::DialogWatcher(DWORD ui_thread, HWND main_window) : ui_thread_(ui_thread), main_window_(main_window)
 {
     thread_ = std::thread([this] { run(); });
@@ -180,13 +187,9 @@ void DialogWatcher::handle(HWND dialog)
         }
     }
     // "<button> down <n>": the grid's row is chosen first, so the picture shows the choice.
-    std::wstring button = answer;
-    const size_t down = answer.rfind(L" down ");
-    bool grid_moved = true;
-    if (have_answer && down != std::wstring::npos) {
-        button = answer.substr(0, down);
-        grid_moved = move_grid_down(dialog, _wtoi(answer.c_str() + down + 6));
-    }
+    int rows_down = 0;
+    const std::wstring button = answer_button(answer, rows_down);
+    const bool grid_moved = !have_answer || answer == button || move_grid_down(dialog, rows_down);
     if (!picture.empty())
         say(ui_robot::save_screenshot(dialog, picture) ? "picture: " + to_utf8(picture)
                                                        : "script error: no picture of the dialog");

@@ -14,6 +14,10 @@
 #include <thread>
 #include <windows.h>
 
+// Splits an answer "<button> down <n>" into its button and n; an answer without " down " is all
+// button, with n = 0.
+std::wstring answer_button(const std::wstring& answer, int& rows_down);
+
 class DialogWatcher {
 public:
     // Starts watching the windows of `ui_thread`, other than `main_window`.

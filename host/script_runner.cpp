@@ -42,8 +42,8 @@ bool run_step(const std::wstring& step)
     if (command == L"answer") {
         if (argument.empty())
             return fail(step, "no button caption");
-        const size_t down = argument.rfind(L" down ");
-        if (down != std::wstring::npos && _wtoi(argument.c_str() + down + 6) < 1)
+        int rows_down = 0;
+        if (answer_button(argument, rows_down) != argument && rows_down < 1)
             return fail(step, "no row count of 1 or more after \"down\"");
         watcher->queue_answer(argument);
         return true;

@@ -7,8 +7,8 @@ Starts the mock platform with a sample project of small IFC files written here, 
 stand-in as the prefix's browser (so that the login completes by itself), runs the stand-in viewer
 with the plug-in through its script runner (log in, select the project, open its first IFC file,
 add its second, have the viewer add a local file, put the loaded files, log out; every dialog
-answered), prints what happened step by step and leaves the ribbon's and every dialog's pictures in FOLDER. Everything it starts is stopped
-again; every wait is bounded. Needs DISPLAY (run.sh starts a virtual one)."""
+answered), prints what happened step by step and leaves the ribbon's and every dialog's pictures
+in FOLDER. Everything it starts is stopped again; every wait is bounded. Needs DISPLAY (run.sh starts a virtual one)."""
 import argparse
 import os
 import shutil

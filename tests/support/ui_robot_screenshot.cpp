@@ -36,8 +36,9 @@ bool capture(HWND window, int& width, int& height, std::vector<BYTE>& pixels)
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     // Under Wine a window draws into a surface that reaches the screen only when its thread is idle,
-    // at most every 50 ms: a thread that reads its own window's picture looks for messages (leaving
-    // them queued) a few times first, or the screen still shows what the window was before.
+    // at most every 50 ms, or the screen still shows what the window was before. Looking for
+    // messages (leaving them queued) a few times, apart, lets this thread's own windows get there;
+    // another thread's window gets the same time to.
     for (int i = 0; i < 3; ++i) {
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
