@@ -177,6 +177,8 @@ private:
     void reallocate(unsigned new_capacity);
     void grow_by(std::uint64_t n);             // the "length + n >= capacity" rule
     void add_byte(unsigned char v);
+    // A 16-bit count (NUL included), the text cut to what the count holds, a NUL; false when cut.
+    bool add_counted_text(const char* s, std::size_t length);
     void need(unsigned k) const;               // throws unless k bytes remain
     bool has(unsigned k) const { return k <= remaining(); }
     template <class T> T read_value();
