@@ -5,6 +5,8 @@
 #include "ifc_test_support.h"
 
 #include "platform_client/download_file_name.h"
+#include "vcl/ClassesStreams.h"
+#include "vcl/IOUtils.h"
 
 #include <doctest/doctest.h>
 
@@ -239,6 +241,30 @@ TEST_CASE("A document that names a direct address is fetched from there with the
         CHECK(file_sha256(other.path.str()) == served_sha256("9002"));
         CHECK(other.totalSize == 63);
     }
+}
+
+TEST_CASE("The token of a direct address never reaches the debug log whole")
+{
+    auto api = logged_in_client();
+    reset(*api);
+    const std::string origin = utf8(mock_platform::origin());
+    // Unique to this run: the debug log keeps the lines of earlier runs.
+    const std::string token = "tok-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+    // The platform names an address whose query grants access; JSON may spell its "/" as "\/".
+    mock_platform::fault(R"({"path":"/v1/ORVANTA/documents/9002","body":"{\"status\":\"OK\",\"record\":{\"url\":\")" +
+                         origin + "\\\\/direct\\\\/9002?token=" + token + R"(\"}}"})");
+    const Downloaded d = download(*api, L"502", L"ifct_revit_mep.ifc", false);
+    CHECK(file_sha256(d.path.str()) == served_sha256("9002"));
+    const auto direct = requests_to("/direct/");
+    REQUIRE(direct.size() == 1);
+    CHECK(direct[0].query == "token=" + token); // the address itself is used whole
+
+    vcl::TStringStream bytes(UnicodeString(), vcl::TEncoding::UTF8, false);
+    bytes.LoadFromFile(vcl::TPath::Combine(vcl::TPath::GetTempPath(), L"orvanta_debug.log"));
+    const std::string log = utf8(bytes.DataString());
+    CHECK(log.find("Got document metadata: ") != std::string::npos);
+    CHECK(log.find("Found direct download URL: " + origin) != std::string::npos); // the host stays readable
+    CHECK(log.find(token) == std::string::npos);
 }
 
 TEST_CASE("The document downloaded is the one chosen by name, else the first")
