@@ -216,9 +216,14 @@ UnicodeString Download::run(const UnicodeString& contributionId, const UnicodeSt
 {
     try {
         target_ = DownloadPathFor(fileName);
-        if (target_.IsEmpty()) {
+        if (target_.IsEmpty() && SafeDownloadName(fileName).IsEmpty()) {
             Trace(L"Download", L"File name refused: " + fileName);
             box("download_error", L"Invalid file name: " + fileName);
+            return UnicodeString();
+        }
+        if (target_.IsEmpty()) {
+            Trace(L"Download", L"No temporary folder to save " + fileName + L" into");
+            box("file_save_error", L"the temporary folder cannot be found");
             return UnicodeString();
         }
         const UnicodeString address =

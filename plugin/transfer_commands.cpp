@@ -60,8 +60,13 @@ void Plugin::openOrAddIfcFile(bool open)
         if (record->cancelled)
             return;
         const UnicodeString path = api->GetSelectedFileDownloadPath();
-        if (path.IsEmpty())
+        if (path.IsEmpty()) {
+            // A file was chosen but the download cannot place it (a name it refuses, no temporary
+            // folder): the download says why in its box, without a request. No file chosen: silent.
+            if (!api->selectedFile.fileName.IsEmpty())
+                api->DownloadSelectedFile(record.get());
             return;
+        }
 
         record = newTransferRecord(open, path.str());
         StartProgressThread(record.get(), ProgressBarThreadProc);

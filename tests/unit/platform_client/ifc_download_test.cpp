@@ -302,6 +302,42 @@ TEST_CASE("A file name with a folder part or a drive is saved inside the tempora
     CHECK(mock_platform::requests().empty());
 }
 
+TEST_CASE("Without a temporary folder the download refuses with the file-save error and writes nothing")
+{
+    auto api = logged_in_client();
+    reset(*api);
+    mock_platform::control(L"POST", L"requests/clear");
+    wchar_t working[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, working);
+    const std::wstring stray = std::wstring(working) + L"\\ifct_house.ifc";
+    DeleteFileW(stray.c_str());
+
+    // A temporary folder longer than a path can be: the system names none.
+    std::wstring saved[2];
+    const wchar_t* const names[2] = {L"TMP", L"TEMP"};
+    const std::wstring too_long = L"C:\\" + std::wstring(300, L'x');
+    for (int i = 0; i < 2; ++i) {
+        wchar_t value[1024] = L"";
+        GetEnvironmentVariableW(names[i], value, 1024);
+        saved[i] = value;
+        SetEnvironmentVariableW(names[i], too_long.c_str());
+    }
+    const bool no_folder = vcl::TPath::GetTempPath().IsEmpty();
+    const UnicodeString path = OrvApi::DownloadPathFor(L"ifct_house.ifc");
+    const Downloaded d = download(*api, L"501", L"ifct_house.ifc", true);
+    for (int i = 0; i < 2; ++i)
+        SetEnvironmentVariableW(names[i], saved[i].empty() ? nullptr : saved[i].c_str());
+
+    REQUIRE(no_folder);
+    CHECK(path.IsEmpty()); // never a bare name in the working folder
+    CHECK(d.path.IsEmpty());
+    CHECK(d.box.caption == record_text("title_error"));
+    CHECK(d.box.text.rfind(record_text("file_save_error"), 0) == 0);
+    CHECK_FALSE(file_exists(stray));
+    CHECK(mock_platform::requests().empty());
+    DeleteFileW(stray.c_str());
+}
+
 TEST_CASE("Every failed download shows its box, returns no path and leaves no file")
 {
     struct Case {
