@@ -377,6 +377,36 @@ protected:
     // A window of its own on the desktop (a form) rather than a child window.
     virtual bool TopLevelWindow() const { return false; }
 
+    // The message methods WndProc dispatches to; a message a method does not take goes on to
+    // TControl::WndProc (the VCL's `inherited`).
+    void WMPaint(TMessage& message);
+    void WMEraseBkgnd(TMessage& message);
+    void WMSetFocus(TMessage& message);
+    void WMCommand(TMessage& message);
+    void WMNotify(TMessage& message);
+    void WMDrawItem(TMessage& message);
+    void WMMeasureItem(TMessage& message);
+    void WMScroll(TMessage& message);
+    void WMCtlColor(TMessage& message);
+    void CNCtlColor(TMessage& message);
+    void CNKeyDown(TMessage& message);
+    void CMChildKey(TMessage& message);
+    void WMKey(TMessage& message);
+    void CMInvalidate(TMessage& message);
+    void CMFontChanged(TMessage& message);
+    void CMColorChanged(TMessage& message);
+    void CMEnabledChanged(TMessage& message);
+    void CMCtl3DChanged(TMessage& message);
+    void CMParentCtl3DChanged(TMessage& message);
+    void WMWindowPosChanged(TMessage& message);
+    void WMSetCursor(TMessage& message);
+    void WMContextMenu(TMessage& message);
+    void WMMouseLeave(TMessage& message);
+    void WMNCDestroy(TMessage& message);
+    // A mouse message over a windowless child (or to the child that has the mouse captured) goes
+    // to that child; true when it went there.
+    bool MouseToChild(TMessage& message);
+
     HWND handle_ = nullptr;
     WNDPROC defWndProc_ = nullptr;
     bool wantsMouseLeave_ = false;

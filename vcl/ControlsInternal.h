@@ -1,0 +1,53 @@
+// What the parts of the Controls unit share among themselves; not for use outside vcl/Controls*.cpp.
+#pragma once
+
+#include "vcl/Controls.h"
+
+namespace vcl::detail {
+
+// The window property that links a window to its control, and the one that keeps the original
+// window procedure of a subclassed system control (needed to the end of the window's life).
+constexpr const wchar_t* controlProperty = L"VclControl";
+constexpr const wchar_t* defaultProcProperty = L"VclDefaultProc";
+
+// The control whose window is being created on this thread: its first messages arrive before
+// CreateWindowEx returns.
+extern thread_local TWinControl* creatingControl;
+// The control under the mouse and the windowless control that has the mouse captured.
+extern thread_local TControl* mouseControl;
+extern thread_local TControl* captureControl;
+
+HINSTANCE module_instance();
+
+inline bool is_mouse_message(UINT msg)
+{
+    return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL && msg != WM_MOUSEHWHEEL;
+}
+
+// The canvas of a control: the paint DC while painting; outside painting the canvas can still
+// measure text, on a screen-compatible DC of its own.
+class TControlCanvas : public TCanvas {
+public:
+    ~TControlCanvas() override { release(); }
+    void release()
+    {
+        if (measureDc_) {
+            DeselectObjects();
+            dc_ = nullptr;
+            DeleteDC(measureDc_);
+            measureDc_ = nullptr;
+        }
+    }
+
+protected:
+    void CreateHandle() override
+    {
+        measureDc_ = CreateCompatibleDC(nullptr);
+        dc_ = measureDc_;
+    }
+
+private:
+    HDC measureDc_ = nullptr;
+};
+
+} // namespace vcl::detail
