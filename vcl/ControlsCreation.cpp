@@ -3,6 +3,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/ControlsInternal.h"
+#include "vcl/SysInit.h"
 
 #include <map>
 #include <mutex>
@@ -16,14 +17,6 @@ namespace detail {
 thread_local TWinControl* creatingControl = nullptr;
 thread_local TControl* mouseControl = nullptr;
 thread_local TControl* captureControl = nullptr;
-
-HINSTANCE module_instance()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&module_instance), &module);
-    return module;
-}
 
 } // namespace detail
 
@@ -112,19 +105,19 @@ void TWinControl::CreateParams(TCreateParams& params)
     params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     params.WindowClass.lpfnWndProc = DefWindowProcW;
     params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    params.WindowClass.hInstance = module_instance();
+    params.WindowClass.hInstance = HInstance();
     lstrcpynW(params.WinClassName, WindowClassName().c_str(), 63);
 }
 
 void TWinControl::CreateSubClass(TCreateParams& params, const wchar_t* systemClass)
 {
     WNDCLASSW system{};
-    if (!GetClassInfoW(nullptr, systemClass, &system) && !GetClassInfoW(module_instance(), systemClass, &system))
+    if (!GetClassInfoW(nullptr, systemClass, &system) && !GetClassInfoW(HInstance(), systemClass, &system))
         throw EOSError(L"Window class " + UnicodeString(systemClass) + L" is not available");
     const DWORD keepStyles = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_PARENTDC;
     params.WindowClass = system;
     params.WindowClass.style = system.style & keepStyles;
-    params.WindowClass.hInstance = module_instance();
+    params.WindowClass.hInstance = HInstance();
 }
 
 void TWinControl::CreateWnd()
@@ -142,7 +135,7 @@ void TWinControl::CreateWnd()
             procedures[params.WinClassName] = windowClass.lpfnWndProc;
             windowClass.lpfnWndProc = ControlWindowProc;
             windowClass.lpszClassName = params.WinClassName;
-            windowClass.hInstance = module_instance();
+            windowClass.hInstance = HInstance();
             // A class of this name may survive from an earlier load of the module.
             UnregisterClassW(params.WinClassName, windowClass.hInstance);
             RegisterClassW(&windowClass);
@@ -162,7 +155,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params)
     creatingControl = this;
     HWND window = CreateWindowExW(params.ExStyle, params.WinClassName, params.Caption.c_str(), params.Style, params.X,
                                   params.Y, params.Width, params.Height, params.WndParent, nullptr,
-                                  module_instance(), params.Param);
+                                  HInstance(), params.Param);
     creatingControl = nullptr;
     if (window && !handle_) {
         // The window sent nothing during creation (never happens with our classes, kept safe).

@@ -17,8 +17,6 @@ extern thread_local TWinControl* creatingControl;
 extern thread_local TControl* mouseControl;
 extern thread_local TControl* captureControl;
 
-HINSTANCE module_instance();
-
 inline bool is_mouse_message(UINT msg)
 {
     return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL && msg != WM_MOUSEHWHEEL;
