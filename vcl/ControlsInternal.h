@@ -48,4 +48,25 @@ private:
     HDC measureDc_ = nullptr;
 };
 
+// A control's canvas on a paint DC for the length of one painting, in the control's font (and
+// its colour as the brush when asked); the canvas lets go of the DC on every path out, so that a
+// painting that throws leaves no canvas on a DC that is gone.
+class PaintingCanvas {
+public:
+    PaintingCanvas(TCanvas* canvas, HDC dc, TControl* control, bool brushInControlColor) : canvas_(canvas)
+    {
+        static_cast<TControlCanvas*>(canvas)->release();
+        canvas->SetHandle(dc);
+        canvas->Font()->Assign(control->Font());
+        if (brushInControlColor)
+            canvas->Brush()->SetColor(control->Color());
+    }
+    ~PaintingCanvas() { canvas_->SetHandle(nullptr); }
+    PaintingCanvas(const PaintingCanvas&) = delete;
+    PaintingCanvas& operator=(const PaintingCanvas&) = delete;
+
+private:
+    TCanvas* canvas_;
+};
+
 } // namespace vcl::detail

@@ -4,6 +4,7 @@
 #include "vcl/ControlsInternal.h"
 #include "vcl/Forms.h"
 
+#include <algorithm>
 #include <windowsx.h>
 
 namespace vcl {
@@ -70,6 +71,9 @@ void TWinControl::WndProc(TMessage& message)
     case WM_CONTEXTMENU: WMContextMenu(message); return;
     case WM_MOUSELEAVE: WMMouseLeave(message); return;
     case WM_NCDESTROY: WMNCDestroy(message); return;
+    case WM_NCCALCSIZE: WMNCCalcSize(message); return;
+    case WM_NCPAINT: WMNCPaint(message); return;
+    case WM_PRINTCLIENT: WMPrintClient(message); return;
     default: break;
     }
     if (is_mouse_message(message.Msg) && MouseToChild(message))
@@ -79,6 +83,10 @@ void TWinControl::WndProc(TMessage& message)
 
 void TWinControl::WMPaint(TMessage& message)
 {
+    if (doubleBuffered_ && !message.WParam) {
+        paintDoubleBuffered();
+        return;
+    }
     if (controls_.empty() && defWndProc_ != DefWindowProcW && !message.WParam) {
         TControl::WndProc(message); // a system control without windowless children paints itself
         return;
@@ -92,10 +100,18 @@ void TWinControl::WMEraseBkgnd(TMessage& message)
         TControl::WndProc(message);
         return;
     }
+    message.Result = 1;
+    // The window's own erase of a double-buffered control would show before the copy: the
+    // erase of the memory DC (wParam == lParam) is the one that draws.
+    if (doubleBuffered_ && message.WParam != WPARAM(message.LParam))
+        return;
+    if (ParentBackground() && parent_) {
+        PaintParentBackground(HDC(message.WParam));
+        return;
+    }
     RECT client;
     GetClientRect(handle_, &client);
     FillRect(HDC(message.WParam), &client, BrushHandle());
-    message.Result = 1;
 }
 
 void TWinControl::WMSetFocus(TMessage& message)
@@ -295,6 +311,42 @@ void TWinControl::WMNCDestroy(TMessage& message)
     RemovePropW(handle_, controlProperty);
     RemovePropW(handle_, defaultProcProperty);
     handle_ = nullptr;
+}
+
+void TWinControl::WMNCCalcSize(TMessage& message)
+{
+    DefaultHandler(message);
+    if (borderWidth_ <= 0)
+        return;
+    // With wParam set, lParam is an NCCALCSIZE_PARAMS whose first rectangle becomes the client
+    // area; without, a RECT: both start with the rectangle to shrink.
+    RECT& client = *reinterpret_cast<RECT*>(message.LParam);
+    client.left = std::min(client.left + borderWidth_, client.right);
+    client.top = std::min(client.top + borderWidth_, client.bottom);
+    client.right = std::max(client.right - borderWidth_, client.left);
+    client.bottom = std::max(client.bottom - borderWidth_, client.top);
+}
+
+void TWinControl::WMNCPaint(TMessage& message)
+{
+    DefaultHandler(message);
+    if (borderWidth_ <= 0)
+        return;
+    HDC dc = GetWindowDC(handle_);
+    paintBorder(dc);
+    ReleaseDC(handle_, dc);
+}
+
+void TWinControl::WMPrintClient(TMessage& message)
+{
+    if ((message.LParam & PRF_CHECKVISIBLE) && !IsWindowVisible(handle_))
+        return;
+    if (controls_.empty() && defWndProc_ != DefWindowProcW) {
+        DefaultHandler(message);
+        return;
+    }
+    TMessage paint{WM_PAINT, message.WParam, 0, 0};
+    PaintHandler(paint);
 }
 
 bool TWinControl::MouseToChild(TMessage& message)

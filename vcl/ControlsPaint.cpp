@@ -19,12 +19,8 @@ TGraphicControl::~TGraphicControl() { delete canvas_; }
 void TGraphicControl::WndProc(TMessage& message)
 {
     if (message.Msg == WM_PAINT && message.WParam) {
-        auto* canvas = static_cast<TControlCanvas*>(canvas_);
-        canvas->release();
-        canvas->SetHandle(HDC(message.WParam));
-        canvas->Font()->Assign(Font());
+        PaintingCanvas painting(canvas_, HDC(message.WParam), this, false);
         Paint();
-        canvas->SetHandle(nullptr);
         return;
     }
     TControl::WndProc(message);
@@ -41,6 +37,145 @@ HBRUSH TWinControl::BrushHandle()
         brush_ = CreateSolidBrush(COLORREF(ColorToRGB(Color())) & 0xFFFFFF);
     }
     return brush_;
+}
+
+namespace {
+
+// A memory DC with a bitmap compatible with `like`, both released on every path out.
+class MemoryCanvas {
+public:
+    MemoryCanvas(HDC like, int width, int height)
+        : dc_(CreateCompatibleDC(like)), bitmap_(CreateCompatibleBitmap(like, std::max(width, 1), std::max(height, 1))),
+          old_(SelectObject(dc_, bitmap_))
+    {
+    }
+    ~MemoryCanvas()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+// The offset of a window's client area from its window's top-left corner (its frame).
+POINT client_offset(HWND window)
+{
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return {origin.x - bounds.left, origin.y - bounds.top};
+}
+
+} // namespace
+
+void TWinControl::paintDoubleBuffered()
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(handle_, &paint);
+    try {
+        RECT client;
+        GetClientRect(handle_, &client);
+        MemoryCanvas memory(dc, client.right, client.bottom);
+        Perform(WM_ERASEBKGND, WPARAM(memory.dc()), LPARAM(memory.dc()));
+        TMessage message{WM_PAINT, WPARAM(memory.dc()), 0, 0};
+        WMPaint(message);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory.dc(), 0, 0, SRCCOPY);
+    } catch (...) {
+        EndPaint(handle_, &paint);
+        throw;
+    }
+    EndPaint(handle_, &paint);
+}
+
+void TWinControl::PaintParentBackground(HDC dc)
+{
+    if (!parent_ || !handle_)
+        return;
+    POINT origin{0, 0};
+    MapWindowPoints(handle_, parent_->Handle(), &origin, 1);
+    const int saved = SaveDC(dc);
+    OffsetWindowOrgEx(dc, origin.x, origin.y, nullptr);
+    // The parent erases with its own colour (or its parent's drawing) even when double-buffered.
+    parent_->Perform(WM_ERASEBKGND, WPARAM(dc), LPARAM(dc));
+    parent_->Perform(WM_PAINT, WPARAM(dc), 0);
+    RestoreDC(dc, saved);
+}
+
+void TWinControl::paintBorder(HDC windowDc)
+{
+    const POINT offset = client_offset(handle_);
+    RECT client;
+    GetClientRect(handle_, &client);
+    OffsetRect(&client, offset.x, offset.y);
+    RECT frame = client;
+    InflateRect(&frame, borderWidth_, borderWidth_);
+    const int saved = SaveDC(windowDc);
+    ExcludeClipRect(windowDc, client.left, client.top, client.right, client.bottom);
+    FillRect(windowDc, &frame, BrushHandle());
+    RestoreDC(windowDc, saved);
+}
+
+void TWinControl::SetBorderWidth(int width)
+{
+    width = std::max(width, 0);
+    if (width == borderWidth_)
+        return;
+    borderWidth_ = width;
+    if (!handle_)
+        return;
+    // The frame changes, the window's size does not: WM_NCCALCSIZE runs, the children realign.
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+    Realign();
+    Invalidate();
+}
+
+void TWinControl::SetParentBackground(bool parentBackground)
+{
+    if (parentBackground == ParentBackground())
+        return;
+    if (parentBackground)
+        controlStyle_ << csParentBackground;
+    else
+        controlStyle_ >> csParentBackground;
+    Invalidate();
+}
+
+void TWinControl::PaintTo(HDC dc, int x, int y)
+{
+    HandleNeeded();
+    controlState_ << csPaintCopy;
+    const int saved = SaveDC(dc);
+    try {
+        OffsetWindowOrgEx(dc, -x, -y, nullptr);
+        IntersectClipRect(dc, 0, 0, width_, height_);
+        if (borderWidth_ > 0)
+            paintBorder(dc);
+        const POINT offset = client_offset(handle_);
+        const TRect client = ClientRect();
+        OffsetWindowOrgEx(dc, -offset.x, -offset.y, nullptr);
+        IntersectClipRect(dc, 0, 0, client.Width(), client.Height());
+        Perform(WM_ERASEBKGND, WPARAM(dc), LPARAM(dc));
+        Perform(WM_PAINT, WPARAM(dc), 0);
+        for (TControl* child : controls_)
+            if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && windowed->Visible())
+                windowed->PaintTo(dc, windowed->Left(), windowed->Top());
+    } catch (...) {
+        RestoreDC(dc, saved);
+        controlState_ >> csPaintCopy;
+        throw;
+    }
+    RestoreDC(dc, saved);
+    controlState_ >> csPaintCopy;
 }
 
 void TWinControl::PaintWindow(HDC dc)
@@ -95,13 +230,8 @@ TCustomControl::~TCustomControl() { delete canvas_; }
 
 void TCustomControl::PaintWindow(HDC dc)
 {
-    auto* canvas = static_cast<TControlCanvas*>(canvas_);
-    canvas->release();
-    canvas->SetHandle(dc);
-    canvas->Font()->Assign(Font());
-    canvas->Brush()->SetColor(Color());
+    PaintingCanvas painting(canvas_, dc, this, true);
     Paint();
-    canvas->SetHandle(nullptr);
 }
 
 } // namespace vcl

@@ -43,6 +43,8 @@ public:
     // The window a modal or pop-up form stays above (a host's main window, say).
     HWND PopupParent() const { return popupParent_; }
     void SetPopupParent(HWND window) { popupParent_ = window; }
+    // What OnPaint draws on: the paint DC while OnPaint runs.
+    TCanvas* Canvas() { return canvas_; }
 
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
@@ -112,6 +114,7 @@ private:
     TWindowState windowState_ = wsNormal;
     bool keyPreview_ = false;
     HWND popupParent_ = nullptr;
+    TCanvas* canvas_;
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
     TWinControl* lastFocusedControl_ = nullptr;
