@@ -61,6 +61,8 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), canvas_(new de
     Screen->addForm(this);
 }
 
+TCustomForm::TCustomForm(TComponent* owner, int) : TCustomForm(owner) {}
+
 TCustomForm::~TCustomForm()
 {
     Screen->removeForm(this);
