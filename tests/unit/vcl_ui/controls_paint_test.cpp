@@ -117,6 +117,14 @@ struct ShownForm {
         form->SetColor(clBtnFace);
     }
     ~ShownForm() { form->Free(); }
+    // A control of the form, placed on `parent` (the form when null).
+    template <typename T> T* add(TWinControl* parent, int left, int top, int width, int height)
+    {
+        T* control = New<T>(form);
+        control->SetParent(parent ? parent : form);
+        control->SetBounds(left, top, width, height);
+        return control;
+    }
     void show()
     {
         form->Show();
@@ -129,14 +137,10 @@ struct ShownForm {
 TEST_CASE("double-buffered and plain painting of one control give the same pixels")
 {
     ShownForm f;
-    auto* control = New<TPictureControl>(f.form);
-    control->SetParent(f.form);
-    control->SetBounds(10, 10, 200, 100);
+    auto* control = f.add<TPictureControl>(nullptr, 10, 10, 200, 100);
     control->SetColor(clLime);
     // A windowless child is painted into the same DC as its parent.
-    auto* label = New<TLabel>(f.form);
-    label->SetParent(control);
-    label->SetBounds(120, 10, 60, 20);
+    auto* label = f.add<TLabel>(control, 120, 10, 60, 20);
     label->SetTransparent(false);
     label->SetColor(clTeal);
     label->SetCaption(L"Label");
@@ -165,9 +169,7 @@ TEST_CASE("double-buffered and plain painting of one control give the same pixel
 TEST_CASE("WM_ERASEBKGND: a double-buffered control leaves the window's DC alone and erases its memory DC")
 {
     ShownForm f;
-    auto* control = New<TPictureControl>(f.form);
-    control->SetParent(f.form);
-    control->SetBounds(10, 10, 40, 30);
+    auto* control = f.add<TPictureControl>(nullptr, 10, 10, 40, 30);
     control->SetColor(clLime);
     f.show();
 
@@ -205,14 +207,10 @@ TEST_CASE("a child with ParentBackground shows its parent's drawing and the pare
         canvas->FillRect(TRect(20, 20, 120, 80));
     };
     // Under the child, a windowless control of the parent.
-    auto* label = New<TLabel>(f.form);
-    label->SetParent(f.form);
-    label->SetBounds(100, 60, 20, 20);
+    auto* label = f.add<TLabel>(nullptr, 100, 60, 20, 20);
     label->SetTransparent(false);
     label->SetColor(clBlue);
-    auto* child = New<TCustomControl>(f.form);
-    child->SetParent(f.form);
-    child->SetBounds(40, 30, 100, 60);
+    auto* child = f.add<TCustomControl>(nullptr, 40, 30, 100, 60);
     child->SetColor(clLime);
     child->SetParentBackground(true);
     f.show();
@@ -244,9 +242,7 @@ TEST_CASE("a child with ParentBackground shows its parent's drawing and the pare
 TEST_CASE("BorderWidth shrinks the client area and paints a frame in the control's colour")
 {
     ShownForm f;
-    auto* control = New<TPictureControl>(f.form);
-    control->SetParent(f.form);
-    control->SetBounds(10, 10, 100, 60);
+    auto* control = f.add<TPictureControl>(nullptr, 10, 10, 100, 60);
     control->SetColor(clLime);
     control->SetBorderWidth(5);
     auto* aligned = New<TPanel>(f.form);
@@ -281,14 +277,10 @@ TEST_CASE("BorderWidth shrinks the client area and paints a frame in the control
 TEST_CASE("PaintTo draws a control with its frame and children as the screen shows it")
 {
     ShownForm f;
-    auto* control = New<TPictureControl>(f.form);
-    control->SetParent(f.form);
-    control->SetBounds(10, 10, 200, 100);
+    auto* control = f.add<TPictureControl>(nullptr, 10, 10, 200, 100);
     control->SetColor(clLime);
     control->SetBorderWidth(3);
-    auto* panel = New<TPanel>(f.form);
-    panel->SetParent(control);
-    panel->SetBounds(100, 20, 60, 30);
+    auto* panel = f.add<TPanel>(control, 100, 20, 60, 30);
     panel->SetColor(clAqua);
     f.show();
     redraw(control);
