@@ -1,4 +1,5 @@
-// What the parts of the Controls unit share among themselves; not for use outside vcl/Controls*.cpp.
+// What the parts of the Controls unit share among themselves (and with Forms, whose canvas is a
+// control canvas); not for use outside vcl/.
 #pragma once
 
 #include "vcl/Controls.h"
