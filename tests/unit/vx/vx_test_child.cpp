@@ -35,8 +35,8 @@ int main(int argc, char** argv)
         return 5;
     }
     if (mode == "assert") {
-        char text[] = "abc";
-        delete_char(text, 3);
+        char text[8] = "abc";
+        insert_char(text, 'x', 3);
         std::printf("went on with %s\n", text);
         return 6;
     }
