@@ -179,10 +179,14 @@ TEST_CASE("Windows error texts")
 
 TEST_CASE("the process: privileges, bitness, memory, keyboard")
 {
-#ifdef _WIN64
-    CHECK_FALSE(is_wow_64());
-#endif
-    CHECK(is_wow_64() == is_wow_64());
+    // A process runs under WOW64 exactly when it is a 32-bit one on a 64-bit system, which the
+    // native system information tells apart from the process's own.
+    SYSTEM_INFO native{};
+    GetNativeSystemInfo(&native);
+    const bool native_64 = native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+                           native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64 ||
+                           native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
+    CHECK(is_wow_64() == (sizeof(void*) == 4 && native_64));
     // The shell's own test of the same group membership must agree.
     CHECK(is_admin() == (IsUserAnAdmin() != FALSE));
     const size_t before = get_total_memory_usage();
