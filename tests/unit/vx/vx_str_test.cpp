@@ -223,6 +223,16 @@ TEST_CASE("VxStr: comparisons with and without a block")
 
     // The member operator== (the expression form) counts a missing text as ""; the free one,
     // called by name, tells a string without a block from an empty one.
+    // Each row: what, the left string, the right side (a text or another VxStr), and the member's
+    // and the free operator's answers.
+    auto check_rows = [](const auto& rows) {
+        for (const auto& c : rows) {
+            INFO(std::string(c.what));
+            CHECK((c.left == c.right) == c.member);
+            CHECK(operator==(c.left, c.right) == c.free);
+            CHECK((c.left != c.right) == !c.free);
+        }
+    };
     struct Case {
         const char* what;
         const VxStr& left;
@@ -238,12 +248,7 @@ TEST_CASE("VxStr: comparisons with and without a block")
         {"text, other text", other, "plik.XML", false, false},
         {"text, null", other, nullptr, false, false},
     };
-    for (const Case& c : texts) {
-        INFO(std::string(c.what));
-        CHECK((c.left == c.right) == c.member);
-        CHECK(operator==(c.left, c.right) == c.free);
-        CHECK((c.left != c.right) == !c.free);
-    }
+    check_rows(texts);
     struct Pair {
         const char* what;
         const VxStr& left;
@@ -257,12 +262,7 @@ TEST_CASE("VxStr: comparisons with and without a block")
         {"equal texts", other, same, true, true},
         {"text, no block", other, none, false, false},
     };
-    for (const Pair& c : pairs) {
-        INFO(std::string(c.what));
-        CHECK((c.left == c.right) == c.member);
-        CHECK(operator==(c.left, c.right) == c.free);
-        CHECK((c.left != c.right) == !c.free);
-    }
+    check_rows(pairs);
 
     VxStr s;
     s.set("plik.xml");
