@@ -202,21 +202,11 @@ std::vector<Byte> Encode(UINT width, UINT height, const std::vector<std::uint32_
 
 TPngImage::TPngImage() = default;
 
-TPngImage::~TPngImage()
-{
-    ReleaseBitmap();
-}
-
-void TPngImage::ReleaseBitmap()
-{
-    if (bitmap_)
-        DeleteObject(bitmap_);
-    bitmap_ = nullptr;
-}
+TPngImage::~TPngImage() = default;
 
 void TPngImage::SetPixels(int width, int height, std::vector<std::uint32_t>&& pixels)
 {
-    ReleaseBitmap();
+    drawing_.SetSize(0, 0);
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);
@@ -299,47 +289,36 @@ void TPngImage::SaveToFile(const UnicodeString& path)
     SaveToStream(&file);
 }
 
-HBITMAP TPngImage::DrawingBitmap()
+TBitmap* TPngImage::DrawingBitmap()
 {
-    if (bitmap_ || Empty())
-        return bitmap_;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_)
-        return nullptr;
-    auto* out = static_cast<std::uint32_t*>(bits);
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-        const std::uint32_t bgra = pixels_[i];
-        const std::uint32_t alpha = bgra >> 24;
-        auto premultiplied = [&](int shift) { return ((bgra >> shift & 0xFF) * alpha + 127) / 255 << shift; };
-        out[i] = alpha << 24 | premultiplied(16) | premultiplied(8) | premultiplied(0);
+    if (drawing_.Empty() && !Empty()) {
+        drawing_.SetSize(width_, height_);
+        for (int y = 0; y < height_; ++y) {
+            std::uint32_t* out = drawing_.ScanLine(y);
+            const std::uint32_t* in = pixels_.data() + size_t(y) * size_t(width_);
+            for (int x = 0; x < width_; ++x) {
+                const std::uint32_t bgra = in[x], alpha = bgra >> 24;
+                auto premultiplied = [&](int shift) { return ((bgra >> shift & 0xFF) * alpha + 127) / 255 << shift; };
+                out[x] = alpha << 24 | premultiplied(16) | premultiplied(8) | premultiplied(0);
+            }
+        }
     }
-    return bitmap_;
+    return &drawing_;
 }
 
 void TPngImage::Draw(TCanvas* canvas, const TRect& rect)
 {
-    HBITMAP bitmap = DrawingBitmap();
-    if (!bitmap)
+    TBitmap* bitmap = DrawingBitmap();
+    if (bitmap->Empty())
         return;
     HDC target = canvas->Handle();
-    HDC source = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(source, bitmap);
+    HDC source = bitmap->Canvas()->Handle();
     if (translucent_) {
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         AlphaBlend(target, rect.Left, rect.Top, rect.Width(), rect.Height(), source, 0, 0, width_, height_, blend);
     } else {
         StretchBlt(target, rect.Left, rect.Top, rect.Width(), rect.Height(), source, 0, 0, width_, height_, SRCCOPY);
     }
-    SelectObject(source, old);
-    DeleteDC(source);
 }
 
 } // namespace vcl

@@ -52,15 +52,14 @@ public:
 
 private:
     void SetPixels(int width, int height, std::vector<std::uint32_t>&& pixels);
-    void ReleaseBitmap();
-    // The pixels premultiplied in a DIB section, as AlphaBlend takes them; made at the first draw.
-    HBITMAP DrawingBitmap();
+    // The pixels premultiplied, as AlphaBlend takes them; made at the first draw.
+    TBitmap* DrawingBitmap();
 
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
     bool translucent_ = false;
-    HBITMAP bitmap_ = nullptr;
+    TBitmap drawing_;
 };
 
 } // namespace vcl

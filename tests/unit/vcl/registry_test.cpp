@@ -20,7 +20,12 @@ public:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
     }
-    ~TestKey() { RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str()); }
+    ~TestKey()
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+        // The common parent goes too once no test has a key in it (the system refuses otherwise).
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvantaTests");
+    }
     const UnicodeString& path() const { return path_; }
     UnicodeString absolute() const { return L"\\" + path_; }
 

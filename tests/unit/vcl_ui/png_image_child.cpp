@@ -1,9 +1,10 @@
 // Helper program of check_png_image.py: TPngImage loads, draws and saves pictures that Python
 // made or then decodes itself.
-//   draw IN OUT      draws IN at (0, 0) over a bitmap of its size painted with the background
-//                    pattern below, and writes the bitmap's pixels to OUT as rows of B, G, R bytes
+//   draw IN OUT      draws IN at (0, 0) over a bitmap of its size painted with the pattern of
+//                    bitmap_pattern.h, and writes the bitmap's pixels to OUT as rows of B, G, R bytes
 //   resave IN OUT    loads IN and saves it as OUT
-//   bitmap W H OUT   saves a W x H bitmap painted with the background pattern as OUT
+//   bitmap W H OUT   saves a W x H bitmap painted with that pattern as OUT
+#include "bitmap_pattern.h"
 #include "vcl/PngImage.h"
 
 #include <cstdio>
@@ -14,23 +15,12 @@ using namespace vcl;
 
 namespace {
 
-// The pattern that check_png_image.py computes too: every pixel differs from its neighbours.
-void paint_background(TBitmap& bitmap)
-{
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        std::uint32_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x)
-            row[x] = std::uint32_t((x * 37 + y * 11) & 0xFF) | std::uint32_t((x * 5 + y * 29) & 0xFF) << 8 |
-                     std::uint32_t((x * 13 + y * 7 + 100) & 0xFF) << 16;
-    }
-}
-
 int draw(const wchar_t* in, const wchar_t* out)
 {
     TPngImage png;
     png.LoadFromFile(in);
     TBitmap bitmap(png.Width(), png.Height());
-    paint_background(bitmap);
+    paint_pattern(bitmap);
     bitmap.Canvas()->Draw(0, 0, &png);
     TFileStream file(out, fmCreate);
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -57,7 +47,7 @@ int wmain(int argc, wchar_t** argv)
         }
         if (mode == L"bitmap" && argc == 5) {
             TBitmap bitmap(int(std::wcstol(argv[2], nullptr, 10)), int(std::wcstol(argv[3], nullptr, 10)));
-            paint_background(bitmap);
+            paint_pattern(bitmap);
             TPngImage png;
             png.Assign(&bitmap);
             png.SaveToFile(argv[4]);

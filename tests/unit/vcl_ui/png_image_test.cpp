@@ -1,6 +1,7 @@
 // TPngImage in the program: round trips through streams, where a load leaves the stream, the
 // framework's errors for damaged data, resources, and drawing through the canvas. The blend of
 // translucent pixels against Python's own decoding is check_png_image.py's.
+#include "bitmap_pattern.h"
 #include "vcl/PngImage.h"
 
 #include <doctest/doctest.h>
@@ -17,22 +18,20 @@ using namespace vcl;
 
 namespace {
 
-// A bitmap whose every pixel differs from its neighbours.
-void paint_pattern(TBitmap& bitmap)
-{
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        std::uint32_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x)
-            row[x] = std::uint32_t((x * 37 + y * 11) & 0xFF) | std::uint32_t((x * 5 + y * 29) & 0xFF) << 8 |
-                     std::uint32_t((x * 13 + y * 7 + 100) & 0xFF) << 16;
-    }
-}
-
 std::vector<Byte> saved(TPngImage& png)
 {
     TMemoryStream stream;
     png.SaveToStream(&stream);
     return stream.Bytes();
+}
+
+// The bitmap painted with the pattern, saved as PNG.
+std::vector<Byte> pattern_png(TBitmap& bitmap)
+{
+    paint_pattern(bitmap);
+    TPngImage png;
+    png.Assign(&bitmap);
+    return saved(png);
 }
 
 void load(TPngImage& png, const std::vector<Byte>& bytes)
@@ -152,10 +151,7 @@ TEST_CASE("a bitmap saved as PNG loads back with the same pixels: opaque as RGB,
 TEST_CASE("a load reads up to the IEND chunk and leaves the stream after it")
 {
     TBitmap bitmap(3, 2);
-    paint_pattern(bitmap);
-    TPngImage png;
-    png.Assign(&bitmap);
-    const std::vector<Byte> file = saved(png);
+    const std::vector<Byte> file = pattern_png(bitmap);
 
     TMemoryStream stream;
     stream.WriteBuffer("head", 4);
@@ -174,10 +170,7 @@ TEST_CASE("a load reads up to the IEND chunk and leaves the stream after it")
 TEST_CASE("damaged PNG data raises the framework's errors and leaves the picture as it was")
 {
     TBitmap bitmap(6, 4);
-    paint_pattern(bitmap);
-    TPngImage source;
-    source.Assign(&bitmap);
-    const std::vector<Byte> good = saved(source);
+    const std::vector<Byte> good = pattern_png(bitmap);
     const size_t ihdr = chunk_at(good, "IHDR"), idat = chunk_at(good, "IDAT");
 
     std::vector<Byte> not_png = good;
