@@ -2,16 +2,15 @@
 """TRegistry seen from outside the program: the helper program writes values, which Wine's own
 regedit exports and Python parses; values that Python imports with regedit the helper reads back;
 a deleted key is gone for regedit too. The test key is removed at the end whatever happened."""
-import argparse
 import os
 import re
 import struct
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "support"))
+from child_checks import ChildChecks, main  # noqa: E402
 from viewer_run import windows_path  # noqa: E402
 
 NAME = "Zażółć gęślą jaźń \"cytat\" C:\\ścieżka"
@@ -50,19 +49,11 @@ def reg_text(value):
     return value.replace("\\", "\\\\").replace('"', '\\"')
 
 
-class Checks:
+class Checks(ChildChecks):
     def __init__(self, wine, child, folder):
-        self.wine, self.child, self.folder, self.failures = wine, child, Path(folder), []
+        super().__init__(wine, child, folder)
         self.key = f"Software\\OrvantaTests\\external.{os.getpid()}"
         self.full = "HKEY_CURRENT_USER\\" + self.key
-
-    def expect(self, what, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-        if not ok:
-            self.failures.append(what)
-
-    def run_child(self, *args):
-        return subprocess.run([self.wine, self.child, *args], capture_output=True, text=True, timeout=120)
 
     def regedit(self, *args):
         return subprocess.run([self.wine, "regedit", *args], capture_output=True, timeout=120)
@@ -76,7 +67,7 @@ class Checks:
         return parse_reg_export(out.read_bytes()) if out.exists() and out.stat().st_size else None
 
     def written_values_seen_by_regedit(self):
-        run = self.run_child("write", self.key)
+        run = self.run("write", self.key)
         self.expect("the helper wrote its values", run.returncode == 0, f"rc {run.returncode} {run.stdout}")
         keys = self.export(self.full)
         values = (keys or {}).get(self.full, {})
@@ -100,7 +91,7 @@ class Checks:
         source = self.folder / "import.reg"
         source.write_bytes("\r\n".join(lines).encode("utf-16"))
         self.regedit("/S", windows_path(source))
-        run = self.run_child("read", self.key + "\\Imported")
+        run = self.run("read", self.key + "\\Imported")
         got = {}
         for line in run.stdout.splitlines():
             parts = line.split(" ")
@@ -123,33 +114,26 @@ class Checks:
                         f"{got.get(name)} (rc {run.returncode}, {run.stdout!r})")
 
     def deleted_key_gone(self):
-        run = self.run_child("delete", "\\" + self.key)
+        run = self.run("delete", "\\" + self.key)
         self.expect("DeleteKey removes the key with its sub-key", run.stdout.strip() == "deleted", run.stdout)
         self.expect("regedit no longer finds it", self.export(self.full) is None)
-        run = self.run_child("read", self.key)
+        run = self.run("read", self.key)
         self.expect("a deleted key does not open", run.stdout.strip() == "missing", run.stdout)
-        run = self.run_child("delete", "\\" + self.key)
+        run = self.run("delete", "\\" + self.key)
         self.expect("deleting it again is refused", run.stdout.strip() == "refused", run.stdout)
 
     def cleanup(self):
         subprocess.run([self.wine, "reg", "delete", self.full, "/f"], capture_output=True, timeout=120)
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--wine", required=True)
-    ap.add_argument("--child", required=True)
-    args = ap.parse_args()
-    with tempfile.TemporaryDirectory() as folder:
-        checks = Checks(args.wine, args.child, folder)
-        try:
-            checks.written_values_seen_by_regedit()
-            checks.imported_values_read_by_tregistry()
-            checks.deleted_key_gone()
-        finally:
-            checks.cleanup()
-    return 1 if checks.failures else 0
+def run_all(checks):
+    try:
+        checks.written_values_seen_by_regedit()
+        checks.imported_values_read_by_tregistry()
+        checks.deleted_key_gone()
+    finally:
+        checks.cleanup()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(Checks, run_all))

@@ -3,15 +3,13 @@
 alpha (RGBA, grey with alpha, a palette with transparency) drawn over a patterned bitmap give
 the blend that Python computes; saved again they decode in Python to the same pixels; a bitmap
 saved as PNG decodes to the bitmap's pixels."""
-import argparse
 import struct
-import subprocess
 import sys
-import tempfile
 import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "support"))
+from child_checks import ChildChecks, main  # noqa: E402
 from viewer_run import windows_path  # noqa: E402
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -19,7 +17,7 @@ ALPHAS = [0, 1, 2, 64, 127, 128, 129, 200, 253, 254, 255]
 
 
 def background(x, y):
-    """The helper program's background pattern, as (r, g, b)."""
+    """The pattern of bitmap_pattern.h, as (r, g, b)."""
     return ((x * 13 + y * 7 + 100) & 0xFF, (x * 5 + y * 29) & 0xFF, (x * 37 + y * 11) & 0xFF)
 
 
@@ -132,23 +130,16 @@ def blend(pixel, under):
     return tuple(round((c * a + u * (255 - a)) / 255) for c, u in zip(pixel[:3], under))
 
 
-class Checks:
-    def __init__(self, wine, child, folder):
-        self.wine, self.child, self.folder, self.failures = wine, child, Path(folder), []
-
-    def expect(self, what, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-        if not ok:
-            self.failures.append(what)
-
-    def run(self, *args):
-        run = subprocess.run([self.wine, self.child, *args], capture_output=True, text=True, timeout=120)
+class Checks(ChildChecks):
+    def succeeds(self, *args):
+        """Whether the helper program succeeded, and what it said."""
+        run = self.run(*args)
         return run.returncode == 0, f"rc {run.returncode} {run.stdout.strip()} {run.stderr.strip()[-300:]}"
 
     def drawn_over_background(self, picture):
         source, out = self.folder / f"{picture.colour_type}.png", self.folder / f"{picture.colour_type}.bgr"
         picture.write(source)
-        ok, detail = self.run("draw", windows_path(source), windows_path(out))
+        ok, detail = self.succeeds("draw", windows_path(source), windows_path(out))
         self.expect(f"{picture.name}: loaded and drawn", ok and out.exists(), detail)
         if not (ok and out.exists()):
             return
@@ -170,7 +161,7 @@ class Checks:
     def saved_again(self, picture):
         source, out = self.folder / f"{picture.colour_type}.png", self.folder / f"{picture.colour_type}-saved.png"
         picture.write(source)
-        ok, detail = self.run("resave", windows_path(source), windows_path(out))
+        ok, detail = self.succeeds("resave", windows_path(source), windows_path(out))
         self.expect(f"{picture.name}: saved again", ok and out.exists(), detail)
         if not (ok and out.exists()):
             return
@@ -184,7 +175,7 @@ class Checks:
 
     def bitmap_saved(self):
         out = self.folder / "bitmap.png"
-        ok, detail = self.run("bitmap", "13", "11", windows_path(out))
+        ok, detail = self.succeeds("bitmap", "13", "11", windows_path(out))
         self.expect("a bitmap assigned and saved", ok and out.exists(), detail)
         if not (ok and out.exists()):
             return
@@ -194,19 +185,12 @@ class Checks:
                     f"colour type {colour_type}")
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--wine", required=True)
-    ap.add_argument("--child", required=True)
-    args = ap.parse_args()
-    with tempfile.TemporaryDirectory() as folder:
-        checks = Checks(args.wine, args.child, folder)
-        for picture in pictures():
-            checks.drawn_over_background(picture)
-            checks.saved_again(picture)
-        checks.bitmap_saved()
-    return 1 if checks.failures else 0
+def run_all(checks):
+    for picture in pictures():
+        checks.drawn_over_background(picture)
+        checks.saved_again(picture)
+    checks.bitmap_saved()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(Checks, run_all))
