@@ -275,18 +275,26 @@ void TPngImage::LoadFromResourceName(HINSTANCE instance, const UnicodeString& na
     LoadFromStream(&stream);
 }
 
-void TPngImage::SaveToStream(TStream* stream)
+std::vector<Byte> TPngImage::Encoded() const
 {
     if (Empty())
         throw EPNGHeaderNotPresent(L"This operation is not valid because the current image contains no valid header.");
-    const std::vector<Byte> png = Encode(UINT(width_), UINT(height_), pixels_, translucent_);
+    return Encode(UINT(width_), UINT(height_), pixels_, translucent_);
+}
+
+void TPngImage::SaveToStream(TStream* stream)
+{
+    const std::vector<Byte> png = Encoded();
     stream->WriteBuffer(png.data(), int(png.size()));
 }
 
 void TPngImage::SaveToFile(const UnicodeString& path)
 {
+    // Encoded before the file is opened: a picture that cannot be saved leaves an existing file
+    // as it was.
+    const std::vector<Byte> png = Encoded();
     TFileStream file(path, fmCreate);
-    SaveToStream(&file);
+    file.WriteBuffer(png.data(), int(png.size()));
 }
 
 TBitmap* TPngImage::DrawingBitmap()

@@ -48,10 +48,13 @@ public:
     // Writes the picture at the stream's position: 8-bit RGBA when it has transparent or
     // translucent pixels, 8-bit RGB otherwise. EPNGHeaderNotPresent for an empty image.
     void SaveToStream(TStream* stream);
+    // The file is created (or emptied) only once the picture is encoded.
     void SaveToFile(const UnicodeString& path);
 
 private:
     void SetPixels(int width, int height, std::vector<std::uint32_t>&& pixels);
+    // The PNG file's bytes.
+    std::vector<Byte> Encoded() const;
     // The pixels premultiplied, as AlphaBlend takes them; made at the first draw.
     TBitmap* DrawingBitmap();
 

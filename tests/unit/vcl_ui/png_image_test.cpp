@@ -171,6 +171,8 @@ TEST_CASE("damaged PNG data raises the framework's errors and leaves the picture
 {
     TBitmap bitmap(6, 4);
     const std::vector<Byte> good = pattern_png(bitmap);
+    TPngImage source;
+    load(source, good);
     const size_t ihdr = chunk_at(good, "IHDR"), idat = chunk_at(good, "IDAT");
 
     std::vector<Byte> not_png = good;
@@ -220,6 +222,17 @@ TEST_CASE("damaged PNG data raises the framework's errors and leaves the picture
 
     TPngImage empty;
     CHECK(raised<EPNGHeaderNotPresent>([&] { saved(empty); }) == "raised");
+    // A picture that cannot be saved leaves the file it was to replace as it was.
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const UnicodeString kept =
+        UnicodeString(folder) + L"png_image_test_" + UnicodeString(int(GetCurrentProcessId())) + L".png";
+    source.SaveToFile(kept);
+    CHECK(raised<EPNGHeaderNotPresent>([&] { empty.SaveToFile(kept); }) == "raised");
+    TPngImage reloaded;
+    reloaded.LoadFromFile(kept);
+    CHECK(drawn_over(reloaded, clWhite) == pixels_of(bitmap));
+    DeleteFileW(kept.c_str());
     CHECK(raised<EPNGNotExists>([&] { empty.LoadFromFile(L"Z:\\no\\such\\folder\\picture.png"); }) == "raised");
     CHECK(raised<EPNGCouldNotLoadResource>(
               [&] { empty.LoadFromResourceName(GetModuleHandleW(nullptr), L"NO_SUCH_PNG"); }) == "raised");
