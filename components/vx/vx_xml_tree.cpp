@@ -13,7 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 const char* const entry_name[17] = {"NONE", "TEXT", "ENTITY", "OPEN_TAG", "CLOSE_TAG", "START_TAG",
                                     "ATTRIBUTE_LVALUE", "ATTRIBUTE_EQUAL", "ATTRIBUTE_RVALUE", "QUOTE",
@@ -612,29 +613,64 @@ void read_xml(Xml_Tree* t, Xml_Tree_Node* parent, Character_Reader* r, int* stop
     read_element(t, parent, r, stop_ids, count, parent ? int(parent->level) + 1 : 0);
 }
 
+namespace {
+
+// While a read runs the shared name table is the tree's and the tree is in an update; both are
+// undone on every exit, also when an allocation failure ends the read: the writer frees its own
+// table at close and must never find the tree's there.
+class Reading_Scope {
+public:
+    explicit Reading_Scope(Xml_Tree* t) : tree(t), saved_tbl(xml_names_tbl), saved_count(xml_names_count)
+    {
+        xml_names_tbl = t->names_tbl;
+        xml_names_count = t->names_count;
+        t->begin_update();
+    }
+    ~Reading_Scope()
+    {
+        tree->end_update();
+        xml_names_tbl = saved_tbl;
+        xml_names_count = saved_count;
+    }
+    Reading_Scope(const Reading_Scope&) = delete;
+    Reading_Scope& operator=(const Reading_Scope&) = delete;
+
+private:
+    Xml_Tree* tree;
+    XML_NAME_ID* saved_tbl;
+    int saved_count;
+};
+
+void report_no_memory() { log_print("%hs", "Not enough memory to read the XML file\n"); }
+
+// The file readers answer false for a document too large for the memory left, so that the file
+// they opened is closed again.
+bool parse_or_report(Xml_Tree* t, char* data, int len, int* stop_ids, int count)
+{
+    try {
+        return read_xml_tree_from_buffer(t, data, len, stop_ids, count);
+    } catch (const std::bad_alloc&) {
+        report_no_memory();
+        return false;
+    }
+}
+
+} // namespace
+
 bool read_xml_tree_from_buffer(Xml_Tree* t, char* data, int len, int* stop_ids, int count)
 {
     if (!t || (!data && len > 0))
         return false;
     set_encoding_type(ENCD_UTF8);
-    // The writer frees its own table at close: the tree's must not be left in its place.
-    XML_NAME_ID* const saved_tbl = xml_names_tbl;
-    const int saved_count = xml_names_count;
-    xml_names_tbl = t->names_tbl;
-    xml_names_count = t->names_count;
-    t->begin_update();
-    bool ok = true;
+    Reading_Scope scope(t);
     try {
         Character_Reader r(data, len);
         read_xml(t, nullptr, &r, stop_ids, count);
     } catch (Xml_Exception const& e) {
         log_print("%hs", e.text());
-        ok = false;
+        return false;
     }
-    t->end_update();
-    xml_names_tbl = saved_tbl;
-    xml_names_count = saved_count;
-    return ok;
+    return true;
 }
 
 int read_xml_tree_keep_file(Xml_Tree* t, const wchar_t* path, int* stop_ids, int count)
@@ -644,12 +680,17 @@ int read_xml_tree_keep_file(Xml_Tree* t, const wchar_t* path, int* stop_ids, int
         return -1;
     const long n = vxfl_filelength(h);
     bool ok = n >= 0;
-    std::vector<char> block(size_t(n > 0 ? n : 0) + 1);
+    // A file larger than the memory left is a failed read, said so in the log.
+    const std::unique_ptr<char[]> block(new (std::nothrow) char[size_t(n > 0 ? n : 0) + 1]);
+    if (!block) {
+        report_no_memory();
+        ok = false;
+    }
     if (ok && n > 0) {
         vxfl_lseek(h, 0, 0);
         long got = 0;
         while (got < n) {
-            const int part = vxfl_read(h, block.data() + got, unsigned(n - got));
+            const int part = vxfl_read(h, block.get() + got, unsigned(n - got));
             if (part <= 0)
                 break;
             got += part;
@@ -657,7 +698,7 @@ int read_xml_tree_keep_file(Xml_Tree* t, const wchar_t* path, int* stop_ids, int
         ok = got == n;
     }
     if (ok)
-        ok = read_xml_tree_from_buffer(t, block.data(), int(n), stop_ids, count);
+        ok = parse_or_report(t, block.get(), int(n), stop_ids, count);
     if (!ok) {
         vxfl_close(h);
         return -1;
@@ -685,7 +726,7 @@ bool xml_read_tree_from_vxzip(Xml_Tree* t, const wchar_t* path, int* stop_ids, i
         unsigned char* body = mmsm_get_file_buffer(h, sizeof(VX_HEADER));
         const long long n = size - static_cast<long long>(sizeof(VX_HEADER));
         if (body && n <= 0x7FFFFFFF)
-            ok = read_xml_tree_from_buffer(t, reinterpret_cast<char*>(body), int(n), stop_ids, count);
+            ok = parse_or_report(t, reinterpret_cast<char*>(body), int(n), stop_ids, count);
     }
     mmsm_close(h);
     return ok;

@@ -3,6 +3,7 @@
 // mended cases (a comment or processing instruction ending an element's content, numeric
 // references to whole code points, a nesting bound, long names in messages), hostile input, and
 // the value helpers. Documents written by Python and libxml2 are checked by check_xml.py.
+#include "failing_allocation.h"
 #include "vx_xml_tree.h"
 #include "vx_number_format.h"
 #include "vxfl.h"
@@ -237,6 +238,62 @@ TEST_CASE("xml reader: files, and the writer's table left in place")
     }
     CHECK(xml_names_tbl == writer_table);
     xml_free_buffer_for_save();
+    DeleteFileW(path.c_str());
+}
+
+TEST_CASE("xml reader: an allocation failure leaves the writer's table in place and the file closed")
+{
+    VxBuff keep;
+    xml_set_buffer_for_save(&keep, names, 5);
+    XML_NAME_ID* const writer_table = xml_names_tbl;
+    const int writer_count = xml_names_count;
+    std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root a=\"1\">";
+    for (int i = 0; i < 40; ++i)
+        doc += "<item val=\"" + std::to_string(i) + "\" other=\"x\">text " + std::to_string(i) + "</item>";
+    doc += "<X><![CDATA[c]]></X></root>";
+    // Every allocation of the read in turn fails, until one read needs no more than were allowed.
+    bool completed = false;
+    for (long allowed = 0; !completed && allowed < 100000; ++allowed) {
+        CAPTURE(allowed);
+        Xml_Tree t(names, 5, false);
+        bool threw = false;
+        {
+            Failing_Allocations failing(allowed);
+            try {
+                completed = read_xml_tree_from_buffer(&t, doc.data(), int(doc.size()), nullptr, 0);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            completed = completed && !allocation_was_refused();
+        }
+        REQUIRE(xml_names_tbl == writer_table);
+        REQUIRE(xml_names_count == writer_count);
+        REQUIRE((completed || threw || allocation_was_refused()));
+    }
+    CHECK(completed);
+    xml_free_buffer_for_save(); // frees the writer's own table once, and only that
+
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"vx_xml_reader_alloc.xml";
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    REQUIRE(f);
+    std::fputs(doc.c_str(), f);
+    std::fclose(f);
+    {
+        Xml_Tree t(names, 5, false);
+        int h = 0;
+        {
+            Failing_Allocations failing(0);
+            CHECK_NOTHROW(h = read_xml_tree_keep_file(&t, path.c_str(), nullptr, 0));
+        }
+        CHECK(h == -1);
+        CHECK(t.first_root == nullptr);
+        CHECK_FALSE(vxfl_is_opened(path.c_str()));
+        h = read_xml_tree_keep_file(&t, path.c_str(), nullptr, 0);
+        CHECK(h >= 0);
+        vxfl_close(h);
+    }
     DeleteFileW(path.c_str());
 }
 
