@@ -18,6 +18,46 @@ void xor_stream_start(unsigned char* bytes, size_t n, size_t stream_offset)
         bytes[i] ^= static_cast<unsigned char>(mmsm_zip_xor >> (8 * (stream_offset + i)));
 }
 
+// The size that the rest of `stream` inflates to, found on a copy of the stream that reads the
+// file on from its position and inflates into a window that is thrown away; the file is put back
+// where it was. Stops counting once the size passes `limit`. False when zlib rejects the stream.
+bool size_of_rest(int h, const z_stream& stream, size_t stream_offset, bool input_ended, std::uint64_t limit,
+                  std::uint64_t* size)
+{
+    z_stream copy;
+    if (inflateCopy(&copy, const_cast<z_stream*>(&stream)) != Z_OK)
+        return false;
+    constexpr unsigned block = 1 << 20;
+    const std::unique_ptr<unsigned char[]> in(new (std::nothrow) unsigned char[block]);
+    const std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[block]);
+    const long resume_at = vxfl_tell(h);
+    std::uint64_t total = 0;
+    int status = Z_OK;
+    while (in && out && status != Z_STREAM_END && total <= limit) {
+        if (copy.avail_in == 0 && !input_ended) {
+            const int got = vxfl_read(h, in.get(), block);
+            if (got <= 0) {
+                input_ended = true;
+            } else {
+                xor_stream_start(in.get(), size_t(got), stream_offset);
+                stream_offset += size_t(got);
+                copy.next_in = in.get();
+                copy.avail_in = unsigned(got);
+            }
+        }
+        copy.next_out = out.get();
+        copy.avail_out = block;
+        status = inflate(&copy, Z_NO_FLUSH);
+        total += block - copy.avail_out;
+        if (status == Z_BUF_ERROR ? input_ended && copy.avail_in == 0 : status != Z_OK && status != Z_STREAM_END)
+            break;
+    }
+    inflateEnd(&copy);
+    vxfl_lseek(h, resume_at, 0);
+    *size = total;
+    return in && out;
+}
+
 // An inflate stream ended on every exit, also when growing the block throws.
 struct Inflate_Stream {
     z_stream z{};
@@ -74,10 +114,10 @@ bool mmsm_unzip(int h)
     const long file_size = vxfl_filelength(h);
     const std::uint64_t packed = file_size > long(body_at) ? std::uint64_t(file_size) - body_at : 0;
 
-    // Neither the header nor a zlib stream tells the inflated size: the block starts at a few
-    // times the packed body (text shrinks about that much at level 1) and doubles from there, so
-    // that a body is copied at most a few times. Bytes are inflated straight into the block.
-    mmsm_realoc__(f, std::min(body_at + 4 * packed + 65536, mmsm_max_content + 1));
+    // Neither the header nor a zlib stream tells the inflated size: the block starts at 8 times
+    // the packed body (text shrinks 4 to 6 times at level 1; pages never written cost no memory)
+    // and doubles from there. Bytes are inflated straight into the block.
+    mmsm_realoc__(f, std::min(body_at + 8 * packed + 65536, mmsm_max_content + 1));
     std::memcpy(f->data, &header, sizeof header);
     if (header.ex_size && vxfl_read(h, f->data + sizeof header, header.ex_size) != int(header.ex_size))
         return false;
@@ -85,6 +125,8 @@ bool mmsm_unzip(int h)
     f->position = body_at;
 
     constexpr unsigned input_block = 1 << 20;
+    // Up to this size the block doubles (a copy costs less than inflating the rest twice).
+    constexpr std::uint64_t measure_from = std::uint64_t(256) << 20;
     const std::unique_ptr<unsigned char[]> in(new unsigned char[input_block]);
     Inflate_Stream inflater;
     if (!inflater.started)
@@ -115,7 +157,19 @@ bool mmsm_unzip(int h)
                 too_large = true;
                 break;
             }
-            mmsm_realoc__(f, std::min(2 * f->capacity, mmsm_max_content + 1));
+            // Past a large block the rest is measured first: the block then grows once to the
+            // body's size, and a body past the limit is refused without taking its memory.
+            std::uint64_t rest = 0;
+            if (f->capacity >= measure_from &&
+                size_of_rest(h, stream, stream_offset, input_ended, mmsm_max_content - f->size, &rest)) {
+                if (rest > mmsm_max_content - f->size) {
+                    too_large = true;
+                    break;
+                }
+                mmsm_realoc__(f, f->size + std::max<std::uint64_t>(rest, 1));
+            } else {
+                mmsm_realoc__(f, std::min(2 * f->capacity, mmsm_max_content + 1));
+            }
             continue;
         }
         const std::uint64_t room = std::min<std::uint64_t>(room_end - f->size, 1u << 30);
