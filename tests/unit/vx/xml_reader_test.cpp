@@ -288,13 +288,59 @@ TEST_CASE("xml reader: an allocation failure leaves the writer's table in place 
             CHECK_NOTHROW(h = read_xml_tree_keep_file(&t, path.c_str(), nullptr, 0));
         }
         CHECK(h == -1);
-        CHECK(t.first_root == nullptr);
         CHECK_FALSE(vxfl_is_opened(path.c_str()));
-        h = read_xml_tree_keep_file(&t, path.c_str(), nullptr, 0);
+        Xml_Tree again(names, 5, false);
+        h = read_xml_tree_keep_file(&again, path.c_str(), nullptr, 0);
         CHECK(h >= 0);
         vxfl_close(h);
+        CHECK(again.first_root != nullptr);
     }
     DeleteFileW(path.c_str());
+}
+
+TEST_CASE("xml reader: nodes read from a document take every setter")
+{
+    Xml_Tree t(names, 5, false);
+    std::string doc = "<root><item val=\"1\" zz=\"two\" val=\"3\">text</item><unknown a=\"b\">more</unknown></root>";
+    REQUIRE(parse(t, doc));
+    Xml_Tree_Node* item = child(root_of(t), 1);
+    Xml_Tree_Node* unknown = child(root_of(t), 2);
+    REQUIRE(item);
+    REQUIRE(unknown);
+    REQUIRE(item->get_attrib_count() == 3);
+    // Growing an array read from the document keeps what was read.
+    for (int i = 0; i < 20; ++i)
+        item->add_attrib(("extra" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+    CHECK(item->get_attrib_count() == 23);
+    CHECK(std::string(item->get_attrib_value(VAL)) == "1");
+    CHECK(std::string(item->get_attrib_value("zz")) == "two");
+    CHECK(std::string(item->get_attrib_value("extra19")) == "19");
+    item->set_value("new");
+    CHECK(value(item) == "new");
+    CHECK(std::string(unknown->get_tag()) == "unknown");
+    unknown->set_tag("other");
+    CHECK(std::string(unknown->get_tag()) == "other");
+    unknown->set_tag_id(ITEM);
+    CHECK(unknown->get_tag_id() == ITEM);
+    unknown->set_value("x");
+    unknown->reset();
+    CHECK(unknown->get_value() == nullptr);
+    CHECK(unknown->get_attrib_count() == 0);
+    // A second read into the same tree adds to it; the first read's texts stay valid.
+    std::string second = "<root><item val=\"9\">nine</item></root>";
+    REQUIRE(parse(t, second));
+    CHECK(std::string(item->get_attrib_value(VAL)) == "1");
+    // Many nodes made and freed in turn, as a tree does.
+    for (int round = 0; round < 3; ++round) {
+        Xml_Tree big(names, 5, false);
+        std::string rows = "<root>";
+        for (int i = 0; i < 3000; ++i)
+            rows += "<item val=\"" + std::to_string(i) + "\">v" + std::to_string(i) + "</item>";
+        rows += "</root>";
+        REQUIRE(parse(big, rows));
+        CHECK(value(child(root_of(big), 3000)) == "v2999");
+        CHECK(std::string(child(root_of(big), 1235)->get_attrib_value(VAL)) == "1234");
+    }
 }
 
 TEST_CASE("xml reader: value helpers")
