@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -142,7 +141,7 @@ Xml_Text_Store::~Xml_Text_Store()
 {
     while (Block* b = blocks) {
         blocks = b->next;
-        std::free(b);
+        ::operator delete(b);
     }
 }
 
@@ -152,9 +151,7 @@ void* Xml_Text_Store::allocate(std::size_t n, std::size_t align)
     char* at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(next) + align - 1) & ~std::uintptr_t(align - 1));
     if (!next || at > limit || std::size_t(limit - at) < n) {
         const std::size_t size = n + block_header > block_bytes ? n + block_header : block_bytes;
-        Block* b = static_cast<Block*>(std::malloc(size));
-        if (!b)
-            throw std::bad_alloc();
+        Block* b = static_cast<Block*>(::operator new(size));
         b->next = blocks;
         b->size = size;
         blocks = b;

@@ -754,7 +754,13 @@ char Character_Reader::pop_char()
 
 Char_Stack::Char_Stack(int n) : size(n > 0 ? n : 1)
 {
-    data = new unsigned char[size_t(size)];
+    data = size <= int(sizeof inline_data) ? inline_data : new unsigned char[size_t(size)];
+}
+
+Char_Stack::~Char_Stack()
+{
+    if (data != inline_data)
+        delete[] data;
 }
 
 void Char_Stack::push(unsigned char state)
@@ -762,7 +768,8 @@ void Char_Stack::push(unsigned char state)
     if (top == size) {
         auto* bigger = new unsigned char[size_t(size) * 2];
         std::memcpy(bigger, data, size_t(size));
-        delete[] data;
+        if (data != inline_data)
+            delete[] data;
         data = bigger;
         size *= 2;
     }

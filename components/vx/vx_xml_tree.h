@@ -131,13 +131,15 @@ private:
 class Char_Stack {
 public:
     explicit Char_Stack(int size);
-    ~Char_Stack() { delete[] data; }
+    ~Char_Stack();
     Char_Stack(Char_Stack const&) = delete;
     Char_Stack& operator=(Char_Stack const&) = delete;
     void push(unsigned char state);
     unsigned char pop();                    // 15 (PRE) when empty
 
 private:
+    // Every element read has a stack: a small one lives in the object itself, not on the heap.
+    unsigned char inline_data[16];
     unsigned char* data;
     int size;
     int top = 0;

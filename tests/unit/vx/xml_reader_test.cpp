@@ -249,10 +249,12 @@ TEST_CASE("xml reader: an allocation failure leaves the writer's table in place 
     const int writer_count = xml_names_count;
     std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root a=\"1\">";
     for (int i = 0; i < 40; ++i)
-        doc += "<item val=\"" + std::to_string(i) + "\" other=\"x\">text " + std::to_string(i) + "</item>";
+        doc += "<item val=\"" + std::to_string(i) + "\" other=\"a value longer than a short string\">the text of item " +
+               std::to_string(i) + "</item>";
     doc += "<X><![CDATA[c]]></X></root>";
     // Every allocation of the read in turn fails, until one read needs no more than were allowed.
     bool completed = false;
+    int refused = 0;
     for (long allowed = 0; !completed && allowed < 100000; ++allowed) {
         CAPTURE(allowed);
         Xml_Tree t(names, 5, false);
@@ -265,12 +267,14 @@ TEST_CASE("xml reader: an allocation failure leaves the writer's table in place 
                 threw = true;
             }
             completed = completed && !allocation_was_refused();
+            refused += allocation_was_refused();
         }
         REQUIRE(xml_names_tbl == writer_table);
         REQUIRE(xml_names_count == writer_count);
         REQUIRE((completed || threw || allocation_was_refused()));
     }
     CHECK(completed);
+    CHECK(refused > 10); // the read did meet failing allocations on its way
     xml_free_buffer_for_save(); // frees the writer's own table once, and only that
 
     wchar_t folder[MAX_PATH];
