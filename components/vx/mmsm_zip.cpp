@@ -18,11 +18,41 @@ void xor_stream_start(unsigned char* bytes, size_t n, size_t stream_offset)
         bytes[i] ^= static_cast<unsigned char>(mmsm_zip_xor >> (8 * (stream_offset + i)));
 }
 
+// The packed body as the file gives it, block by block, its first four bytes XOR-ed back.
+struct Packed_Input {
+    int h;
+    unsigned char* block;
+    unsigned block_size;
+    size_t stream_offset; // bytes of the stream read so far
+    bool ended;
+
+    // Gives `z` the next block once it has used up its input.
+    void feed(z_stream& z)
+    {
+        if (z.avail_in != 0 || ended)
+            return;
+        const int got = vxfl_read(h, block, block_size);
+        if (got <= 0) {
+            ended = true;
+            return;
+        }
+        xor_stream_start(block, size_t(got), stream_offset);
+        stream_offset += size_t(got);
+        z.next_in = block;
+        z.avail_in = unsigned(got);
+    }
+};
+
+// Whether inflate's answer ends the loop: an error, or no progress with the file at its end.
+bool inflate_stops(int status, const z_stream& z, bool input_ended)
+{
+    return status == Z_BUF_ERROR ? input_ended && z.avail_in == 0 : status != Z_OK && status != Z_STREAM_END;
+}
+
 // The size that the rest of `stream` inflates to, found on a copy of the stream that reads the
 // file on from its position and inflates into a window that is thrown away; the file is put back
 // where it was. Stops counting once the size passes `limit`. False when zlib rejects the stream.
-bool size_of_rest(int h, const z_stream& stream, size_t stream_offset, bool input_ended, std::uint64_t limit,
-                  std::uint64_t* size)
+bool size_of_rest(const Packed_Input& from, const z_stream& stream, std::uint64_t limit, std::uint64_t* size)
 {
     z_stream copy;
     if (inflateCopy(&copy, const_cast<z_stream*>(&stream)) != Z_OK)
@@ -30,30 +60,21 @@ bool size_of_rest(int h, const z_stream& stream, size_t stream_offset, bool inpu
     constexpr unsigned block = 1 << 20;
     const std::unique_ptr<unsigned char[]> in(new (std::nothrow) unsigned char[block]);
     const std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[block]);
-    const long resume_at = vxfl_tell(h);
+    Packed_Input input{from.h, in.get(), block, from.stream_offset, from.ended};
+    const long resume_at = vxfl_tell(from.h);
     std::uint64_t total = 0;
     int status = Z_OK;
     while (in && out && status != Z_STREAM_END && total <= limit) {
-        if (copy.avail_in == 0 && !input_ended) {
-            const int got = vxfl_read(h, in.get(), block);
-            if (got <= 0) {
-                input_ended = true;
-            } else {
-                xor_stream_start(in.get(), size_t(got), stream_offset);
-                stream_offset += size_t(got);
-                copy.next_in = in.get();
-                copy.avail_in = unsigned(got);
-            }
-        }
+        input.feed(copy);
         copy.next_out = out.get();
         copy.avail_out = block;
         status = inflate(&copy, Z_NO_FLUSH);
         total += block - copy.avail_out;
-        if (status == Z_BUF_ERROR ? input_ended && copy.avail_in == 0 : status != Z_OK && status != Z_STREAM_END)
+        if (inflate_stops(status, copy, input.ended))
             break;
     }
     inflateEnd(&copy);
-    vxfl_lseek(h, resume_at, 0);
+    vxfl_lseek(from.h, resume_at, 0);
     *size = total;
     return in && out;
 }
@@ -132,22 +153,11 @@ bool mmsm_unzip(int h)
     if (!inflater.started)
         return false;
     z_stream& stream = inflater.z;
-    size_t stream_offset = 0;
-    bool input_ended = false;
+    Packed_Input input{h, in.get(), input_block, 0, false};
     int status = Z_OK;
     bool too_large = false;
     while (status != Z_STREAM_END) {
-        if (stream.avail_in == 0 && !input_ended) {
-            const int got = vxfl_read(h, in.get(), input_block);
-            if (got <= 0) {
-                input_ended = true;
-            } else {
-                xor_stream_start(in.get(), size_t(got), stream_offset);
-                stream_offset += size_t(got);
-                stream.next_in = in.get();
-                stream.avail_in = unsigned(got);
-            }
-        }
+        input.feed(stream);
         // The writer refuses content over mmsm_max_content: a body inflating past it is no file
         // of ours (a crafted stream of a few MB can grow towards many GB) and is refused before
         // the block grows further.
@@ -161,7 +171,7 @@ bool mmsm_unzip(int h)
             // body's size, and a body past the limit is refused without taking its memory.
             std::uint64_t rest = 0;
             if (f->capacity >= measure_from &&
-                size_of_rest(h, stream, stream_offset, input_ended, mmsm_max_content - f->size, &rest)) {
+                size_of_rest(input, stream, mmsm_max_content - f->size, &rest)) {
                 if (rest > mmsm_max_content - f->size) {
                     too_large = true;
                     break;
@@ -177,13 +187,9 @@ bool mmsm_unzip(int h)
         stream.avail_out = unsigned(room);
         status = inflate(&stream, Z_NO_FLUSH);
         f->size += room - stream.avail_out;
-        if (status == Z_BUF_ERROR) {
-            // No progress without more input: a file that ends before its stream does.
-            if (input_ended && stream.avail_in == 0)
-                break;
-        } else if (status != Z_OK && status != Z_STREAM_END) {
+        // No progress with the file at its end: a file that ends before its stream does.
+        if (inflate_stops(status, stream, input.ended))
             break;
-        }
     }
     f->position = f->size;
     if (too_large)
