@@ -2,7 +2,8 @@
 // under Wine and Python's xml.etree on the same files and prints the ratios.
 //   bench_xml.exe write PATH MEGABYTES   writes a document of about that size (UTF-8)
 //   bench_xml.exe read PATH              reads it into an Xml_Tree
-// Each prints one line: "seconds <s> nodes <n> peak_bytes <b>" (peak working set of the process).
+// Each prints one line: "seconds <s> nodes <n> peak_bytes <b>" (peak working set of the process);
+// the read adds "cpu_seconds <s>" (the process's user and kernel time for the read).
 #include "bench_clock.h"
 #include "vx_xml_tree.h"
 #include "vx_xml_writer.h"
@@ -29,6 +30,15 @@ unsigned long long peak_bytes()
 
 const char* names[] = {"doc", "row", "id", "name", "value", "note"};
 enum { DOC, ROW, ID, NAME, VALUE, NOTE };
+
+// User and kernel time of the process: fairer than the clock when the machine is busy.
+double cpu_seconds()
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    auto s = [](FILETIME t) { return double((unsigned long long)t.dwHighDateTime << 32 | t.dwLowDateTime) / 1e7; };
+    return s(kernel) + s(user);
+}
 
 std::wstring wide(const char* s) { return std::wstring(s, s + std::strlen(s)); }
 
@@ -61,11 +71,12 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == "read" && argc == 3) {
-        const double start = seconds();
+        const double start = seconds(), cpu_start = cpu_seconds();
         Xml_Tree t(names, 6, false);
         if (!read_xml_tree(&t, wide(argv[2]).c_str(), nullptr, 0))
             return 3;
-        std::printf("seconds %.3f nodes %d peak_bytes %llu\n", seconds() - start, t.count, peak_bytes());
+        std::printf("seconds %.3f nodes %d peak_bytes %llu cpu_seconds %.3f\n", seconds() - start, t.count, peak_bytes(),
+                    cpu_seconds() - cpu_start);
         return 0;
     }
     std::fprintf(stderr, "usage: bench_xml write PATH MEGABYTES | read PATH\n");

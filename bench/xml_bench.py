@@ -55,7 +55,8 @@ def main():
             print(f"{size / 1e6:.1f} MB, {r_nodes} nodes (Python: {p_nodes} elements)")
             print(f"  write: library {w_secs:.2f} s, peak {w_peak / 1e6:.0f} MB; "
                   f"xml.etree {pw_secs:.2f} s (peak incl. its parse {pw_peak / 1e6:.0f} MB); ratio {w_secs / pw_secs:.2f}")
-            print(f"  read:  library {r_secs:.2f} s, peak {r_peak / 1e6:.0f} MB; "
+            print(f"  read:  library {r_secs:.2f} s, {size / 1e6 / r_secs:.1f} MB/s, peak {r_peak / 1e6:.0f} MB "
+                  f"({r_peak / size:.2f}x the file); "
                   f"xml.etree {p_secs:.2f} s, peak {p_peak / 1e6:.0f} MB; ratio {r_secs / p_secs:.2f}")
 
 

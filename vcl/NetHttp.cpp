@@ -10,7 +10,12 @@ namespace vcl {
 
 namespace {
 
+// Replies are read in 64 KiB: Wine's WinHTTP itself limits a download, larger reads gain nothing.
 constexpr DWORD transferChunk = 64 * 1024;
+// Request bodies are read from their stream and written in 1 MiB: every WinHttpWriteData costs a
+// round trip through Wine's WinHTTP, and at 64 KiB an upload took several times curl's time
+// (bench/upload_bench.py measures it).
+constexpr DWORD uploadChunk = 1024 * 1024;
 
 // WinHTTP's text for its error codes lives in winhttp.dll; the system's table covers the rest.
 UnicodeString winhttp_error_text(DWORD code)
@@ -277,10 +282,10 @@ _di_IHTTPResponse TNetHTTPClient::Execute(const UnicodeString& method, const Uni
     if (!WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, totalLength, 0))
         raise_last_error(L"Error sending data");
     if (bodySize > 0) {
-        std::vector<Byte> chunk(transferChunk);
+        std::vector<Byte> chunk(size_t(std::min<std::int64_t>(bodySize, uploadChunk)));
         source->SetPosition(0);
         for (std::int64_t left = bodySize; left > 0;) {
-            const int read = source->Read(chunk.data(), int(std::min<std::int64_t>(left, transferChunk)));
+            const int read = source->Read(chunk.data(), int(std::min<std::int64_t>(left, std::int64_t(chunk.size()))));
             if (read <= 0)
                 throw ENetHTTPClientException(L"Error sending data: the request body ended early");
             DWORD written = 0;

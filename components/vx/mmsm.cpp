@@ -2,6 +2,7 @@
 
 #include "vx_error.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -46,8 +47,10 @@ void clear_record(VX_FH_str* f)
     std::memset(static_cast<void*>(f), 0, sizeof *f);
 }
 
-// Grows the block to `capacity` bytes; bytes gained are zero, never old heap contents.
-void grow_block(VX_FH_str* f, std::uint64_t capacity)
+// Grows (or shrinks) the block to `capacity` bytes. Bytes gained are left as the heap gives them:
+// every caller either fills them at once (writes, loading, inflating) or clears what becomes content
+// without being written (a gap after a seek past the end, a size grown by mmsm_chsize).
+void resize_block(VX_FH_str* f, std::uint64_t capacity)
 {
     if (capacity > SIZE_MAX)
         throw std::bad_alloc();
@@ -55,8 +58,6 @@ void grow_block(VX_FH_str* f, std::uint64_t capacity)
     if (!grown)
         throw std::bad_alloc();
     f->data = static_cast<unsigned char*>(grown);
-    if (capacity > f->capacity)
-        std::memset(f->data + f->capacity, 0, size_t(capacity - f->capacity));
     f->capacity = capacity;
 }
 
@@ -65,7 +66,7 @@ bool load_plain(int h, VX_FH_str* f)
 {
     const long length = vxfl_filelength(h);
     f->size = std::uint64_t(length);
-    grow_block(f, round_up(f->size));
+    resize_block(f, round_up(f->size));
     if (length == 0)
         return true;
     return vxfl_lread(h, 0, f->data, unsigned(length)) == length;
@@ -107,9 +108,9 @@ int mmsm_open(const wchar_t* path, MMSM_FILE_type type, int flags, unsigned perm
                 loaded = load_plain(h, f);
         }
     } catch (const std::bad_alloc&) {
-        clear_record(f);
-        vxfl_close(h);
-        throw;
+        // A file too large for this process's memory is a failed open, never the end of the process.
+        errno = ENOMEM;
+        loaded = false;
     }
     if (!loaded) {
         clear_record(f);
@@ -149,7 +150,7 @@ bool mmsm_save_file(int h)
         return true;
     bool saved = true;
     if (f->type == MMSM_MEMORY) {
-        saved = f->size <= 0x7FFFFFFF && vxfl_lwrite(h, 0, f->data, unsigned(f->size)) == long(f->size) &&
+        saved = f->size <= mmsm_max_content && vxfl_lwrite(h, 0, f->data, unsigned(f->size)) == long(f->size) &&
                 vxfl_chsize(h, long(f->size)) == 0;
     } else if (f->type == MMSM_COMPRESSED) {
         saved = mmsm_zip(h, h);
@@ -177,7 +178,7 @@ long long mmsm_write__(VX_FH_str* f, const void* p, std::uint64_t n)
     f->dirty = true;
     const std::uint64_t end = f->position + n;
     if (end > f->size && end > f->capacity)
-        grow_block(f, n < headroom ? round_up(f->position + headroom) : round_up(end));
+        resize_block(f, n < headroom ? round_up(f->position + headroom) : round_up(end));
     // A gap left by a seek past the end reads as zeros.
     if (f->position > f->size)
         std::memset(f->data + f->size, 0, size_t(f->position - f->size));
@@ -234,13 +235,17 @@ long long mmsm_lseek__(int h, std::uint64_t offset, int whence)
     VX_FH_str* f = record(h);
     if (!f)
         return -1;
-    const std::int64_t delta = std::int32_t(std::uint32_t(offset));
-    if (whence == 0)
+    if (whence == 0) {
         f->position = offset;
-    else if (whence == 1)
-        f->position += std::uint64_t(delta);
-    else
-        f->position = f->size + std::uint64_t(delta);
+        return (long long)f->position;
+    }
+    const std::int64_t delta = std::int32_t(std::uint32_t(offset));
+    const std::uint64_t base = whence == 1 ? f->position : f->size;
+    // A position before the start would wrap to near 2^64 and the next write would clear memory
+    // far outside the block: refused, the position stays.
+    if (delta < 0 && std::uint64_t(-delta) > base)
+        return -1;
+    f->position = base + std::uint64_t(delta);
     return (long long)f->position;
 }
 
@@ -292,7 +297,7 @@ int mmsm_chsize(int h, std::uint64_t n)
     }
     f->dirty = true;
     if (f->capacity < n)
-        grow_block(f, round_up(n));
+        resize_block(f, round_up(n));
     // Bytes gained read as zeros, also where a shrink left old content behind.
     if (n > f->size)
         std::memset(f->data + f->size, 0, size_t(n - f->size));
@@ -302,18 +307,9 @@ int mmsm_chsize(int h, std::uint64_t n)
 
 void mmsm_realoc__(VX_FH_str* f, std::uint64_t n)
 {
-    const std::uint64_t capacity = round_up(n);
-    if (capacity > f->capacity) {
-        grow_block(f, capacity);
-        return;
-    }
-    void* shrunk = std::realloc(f->data, size_t(capacity ? capacity : granule));
-    if (!shrunk)
-        throw std::bad_alloc();
-    f->data = static_cast<unsigned char*>(shrunk);
-    f->capacity = capacity;
-    if (f->size > capacity)
-        f->size = capacity;
+    resize_block(f, round_up(n));
+    if (f->size > f->capacity)
+        f->size = f->capacity;
 }
 
 void mmsm_realoc(int h, std::uint64_t n)

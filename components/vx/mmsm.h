@@ -11,6 +11,9 @@
 
 // The value the first four bytes of the compressed stream are XOR-ed with (little-endian).
 constexpr std::uint32_t mmsm_zip_xor = 0x5A3CC3A5u;
+// The most content an in-memory handle can save (the system's file calls take 32-bit counts); a
+// compressed body that inflates past it is refused at open.
+constexpr std::uint64_t mmsm_max_content = 0x7FFFFFFF;
 
 struct VX_FH_str {
     MMSM_FILE_type type;
@@ -23,7 +26,9 @@ struct VX_FH_str {
 };
 
 // Opens through vxfl_open (no sharing) and loads the in-memory kinds; -1 when the file cannot be
-// opened or loaded (a compressed file as type 2, a damaged or truncated compressed body).
+// opened or loaded (a compressed file as type 2, a damaged or truncated compressed body), with
+// errno ENOMEM when the content does not fit in memory and EFBIG when a compressed body inflates
+// past mmsm_max_content.
 int mmsm_open(const wchar_t* path, MMSM_FILE_type type, int flags, unsigned perm);
 // Type 1 with the given sharing; the in-memory kinds through mmsm_open (never shared).
 int mmsm_sopen(const wchar_t* path, MMSM_FILE_type type, int flags, int share, unsigned perm);
@@ -36,8 +41,8 @@ bool mmsm_save_file(int h);
 // then writes header, extension and stream, checking every count. False (nothing written) for
 // content shorter than header and extension, or when any step fails.
 bool mmsm_zip(int dst, int src);
-// Loads the compressed file of `h` into its memory; false when zlib rejects the stream or the
-// file ends before the stream does.
+// Loads the compressed file of `h` into its memory; false when zlib rejects the stream, the file
+// ends before the stream does, or the body inflates past mmsm_max_content (errno EFBIG).
 bool mmsm_unzip(int h);
 
 long long mmsm_read(int h, void* p, std::uint64_t n);
@@ -45,7 +50,7 @@ long long mmsm_lread(int h, std::uint64_t offset, void* p, std::uint64_t n);
 long long mmsm_write(int h, const void* p, std::uint64_t n);
 long long mmsm_lwrite(int h, std::uint64_t offset, const void* p, std::uint64_t n);
 // whence 0: `offset` as it is; 1 and 2: the offset as a signed 32-bit number from the position or
-// the end. The new position.
+// the end. The new position, or -1 (the position unchanged) for one before the start.
 long long mmsm_lseek(int h, std::uint64_t offset, int whence);
 long long mmsm_lseek__(int h, std::uint64_t offset, int whence);
 std::uint64_t mmsm_get_file_offset(int h);

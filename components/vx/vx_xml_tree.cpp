@@ -10,14 +10,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 const char* const entry_name[17] = {"NONE", "TEXT", "ENTITY", "OPEN_TAG", "CLOSE_TAG", "START_TAG",
                                     "ATTRIBUTE_LVALUE", "ATTRIBUTE_EQUAL", "ATTRIBUTE_RVALUE", "QUOTE",
                                     "IN_TAG", "SINGLE_TAG", "COMMENT", "DONE", "DOCTYPE", "PRE", "CDATA"};
+
+// Bits of Xml_Tree_Node::in_store.
+enum : unsigned char { stored_value = 1, stored_tag = 2, stored_attribs = 4 };
 
 namespace {
 
@@ -131,6 +136,98 @@ bool resolve_entity(const std::string& name, std::string& out)
     return append_code_point(out, cp);
 }
 
+} // namespace
+
+// What the reader builds goes into the tree's store when the node is the tree's own; a node of
+// another tree (a parent given to read_xml from elsewhere) takes heap copies as the setters make.
+struct Xml_Reader_Access {
+    static Xml_Tree* store_of(Xml_Tree* t, const Xml_Tree_Node* n) { return t && n->tree == t ? t : nullptr; }
+
+    // Copies up to the first NUL, as the setters do, converted by the shared encoding; the bytes
+    // the conversion saves go back to the store.
+    static char* decoded_copy(Xml_Tree* t, const std::string& text)
+    {
+        const size_t n = std::strlen(text.c_str());
+        char* p = t->texts.copy(text.c_str(), n);
+        Xml_Tree_Node::decode(p);
+        const size_t decoded = std::strlen(p);
+        if (decoded < n)
+            t->texts.resize_last(p, n + 1, decoded + 1);
+        return p;
+    }
+
+    static void value(Xml_Tree* t, Xml_Tree_Node* n, const std::string& text)
+    {
+        Xml_Tree* s = store_of(t, n);
+        if (!s) {
+            n->set_value(text.c_str());
+            return;
+        }
+        char* copy = decoded_copy(s, text);
+        if (!(n->in_store & stored_value))
+            std::free(n->value);
+        n->value = copy;
+        n->in_store |= stored_value;
+    }
+
+    static void tag(Xml_Tree* t, Xml_Tree_Node* n, const std::string& name)
+    {
+        Xml_Tree* s = store_of(t, n);
+        if (!s) {
+            n->set_tag(name.c_str());
+            return;
+        }
+        if (!(n->in_store & stored_tag))
+            std::free(n->tag_text);
+        n->in_store &= ~stored_tag;
+        n->tag_text = nullptr;
+        n->tag_id = xml_bsearch_i(name.c_str(), n->get_names(), n->get_names_count());
+        if (n->tag_id == -1) {
+            n->tag_text = s->texts.copy(name.c_str(), std::strlen(name.c_str()));
+            n->in_store |= stored_tag;
+        }
+    }
+
+    // The array grows by the attributes' own rule (1, 3, 9 ...), in place while it is the last
+    // one in the store, which it is while its start tag is being read.
+    static void attrib(Xml_Tree* t, Xml_Tree_Node* n, const std::string& name, const std::string& value)
+    {
+        Xml_Tree* s = store_of(t, n);
+        if (!s || (n->attribs && !(n->in_store & stored_attribs))) {
+            n->add_attrib(name.c_str(), value.c_str());
+            return;
+        }
+        if (n->attrib_count == n->attrib_capacity) {
+            const int capacity = n->attrib_capacity + (n->attrib_count ? 2 * n->attrib_count : 1);
+            const size_t had = sizeof(XML_ATTRIB) * size_t(n->attrib_capacity);
+            const size_t needed = sizeof(XML_ATTRIB) * size_t(capacity);
+            if (!s->arrays.resize_last(n->attribs, had, needed)) {
+                auto* grown = static_cast<XML_ATTRIB*>(s->arrays.allocate(needed, alignof(XML_ATTRIB)));
+                if (n->attrib_count)
+                    std::memcpy(static_cast<void*>(grown), n->attribs, sizeof(XML_ATTRIB) * size_t(n->attrib_count));
+                n->attribs = grown;
+            }
+            n->attrib_capacity = capacity;
+            n->in_store |= stored_attribs;
+        }
+        XML_ATTRIB& a = n->attribs[n->attrib_count];
+        a.id = xml_bsearch_i(name.c_str(), n->get_names(), n->get_names_count());
+        a.name = a.id == -1 ? s->texts.copy(name.c_str(), std::strlen(name.c_str())) : nullptr;
+        a.value = decoded_copy(s, value);
+        ++n->attrib_count;
+    }
+
+    // Pages of the block behind the reader go back to the system as it passes them.
+    static void release_behind(Character_Reader& r, char* block)
+    {
+        r.release_from = block;
+        r.end = r.pos;
+        r.next_part();
+    }
+};
+
+namespace {
+
 bool in_stop_list(int id, const int* stop_ids, int count)
 {
     for (int i = 0; stop_ids && i < count; ++i)
@@ -199,7 +296,7 @@ void read_element(Xml_Tree* t, Xml_Tree_Node* parent, Character_Reader* r, int* 
                 stack.push(XS_TEXT);
                 state = XS_START_TAG;
                 if (!text.empty()) {
-                    node->set_value(text.c_str());
+                    Xml_Reader_Access::value(t, node, text);
                     text.clear();
                 }
             } else {
@@ -263,12 +360,12 @@ void read_element(Xml_Tree* t, Xml_Tree_Node* parent, Character_Reader* r, int* 
             } else if (c == '/') {
                 state = XS_SINGLE_TAG;
             } else if (c == '>') {
-                node->set_tag(name.c_str());
+                Xml_Reader_Access::tag(t, node, name);
                 if (in_stop_list(node->get_tag_id(), stop_ids, count))
                     r->stop = true;
                 state = stack.pop();
             } else if (is_blank(c)) {
-                node->set_tag(name.c_str());
+                Xml_Reader_Access::tag(t, node, name);
                 state = XS_IN_TAG;
             } else {
                 name += char(c);
@@ -311,7 +408,7 @@ void read_element(Xml_Tree* t, Xml_Tree_Node* parent, Character_Reader* r, int* 
             break;
         case XS_QUOTE:
             if (c == quote) {
-                node->add_attrib(attr.c_str(), text.c_str());
+                Xml_Reader_Access::attrib(t, node, attr, text);
                 text.clear();
                 state = XS_IN_TAG;
             } else if (c == '\n') {
@@ -328,7 +425,7 @@ void read_element(Xml_Tree* t, Xml_Tree_Node* parent, Character_Reader* r, int* 
             break;
         case XS_SINGLE_TAG:
             if (!node->has_tag())
-                node->set_tag(name.c_str());
+                Xml_Reader_Access::tag(t, node, name);
             if (c == '>')
                 return;
             fail_named("Expected > for tag <%s/> near line %d, column %d\n", node->get_tag() ? node->get_tag() : "", r);
@@ -369,7 +466,7 @@ void read_element(Xml_Tree* t, Xml_Tree_Node* parent, Character_Reader* r, int* 
             if (c == '>' && ends_with(collected, "]]")) {
                 collected.resize(collected.size() - 2);
                 node->set_tag_id(-2);
-                node->set_value(collected.c_str());
+                Xml_Reader_Access::value(t, node, collected);
                 return;
             }
             collected += char(c);
@@ -416,6 +513,29 @@ Xml_Tree_Node::~Xml_Tree_Node()
     reset();
 }
 
+namespace {
+
+Xml_Node_Pool& node_pool()
+{
+    static Xml_Node_Pool pool(sizeof(Xml_Tree_Node));
+    return pool;
+}
+
+} // namespace
+
+void* Xml_Tree_Node::operator new(std::size_t size)
+{
+    return size == sizeof(Xml_Tree_Node) ? node_pool().allocate() : ::operator new(size);
+}
+
+void Xml_Tree_Node::operator delete(void* p, std::size_t size)
+{
+    if (size == sizeof(Xml_Tree_Node))
+        node_pool().release(p);
+    else
+        ::operator delete(p);
+}
+
 void Xml_Tree_Node::print_data()
 {
     std::string line(size_t(3 * (level + 1)), ' ');
@@ -441,7 +561,9 @@ int Xml_Tree_Node::get_names_count() const
 
 void Xml_Tree_Node::set_tag(const char* name)
 {
-    std::free(tag_text);
+    if (!(in_store & stored_tag))
+        std::free(tag_text);
+    in_store &= ~stored_tag;
     tag_text = nullptr;
     const int id = xml_bsearch_i(name, get_names(), get_names_count());
     tag_id = id;
@@ -458,7 +580,9 @@ const char* Xml_Tree_Node::get_tag() const
 
 void Xml_Tree_Node::set_tag_id(int id)
 {
-    std::free(tag_text);
+    if (!(in_store & stored_tag))
+        std::free(tag_text);
+    in_store &= ~stored_tag;
     tag_text = nullptr;
     tag_id = id;
 }
@@ -475,13 +599,29 @@ void Xml_Tree_Node::decode(char* text)
 
 void Xml_Tree_Node::set_value(const char* text)
 {
-    std::free(value);
-    value = dup_or_die(text);
+    char* copy = dup_or_die(text);
+    if (!(in_store & stored_value))
+        std::free(value);
+    in_store &= ~stored_value;
+    value = copy;
     decode(value);
 }
 
 void Xml_Tree_Node::add_attrib(const char* name, const char* val)
 {
+    // Attributes the reader stored go to the heap first, where this array grows.
+    if (in_store & stored_attribs) {
+        auto* heap = static_cast<XML_ATTRIB*>(std::malloc(sizeof(XML_ATTRIB) * size_t(attrib_capacity ? attrib_capacity : 1)));
+        if (!heap)
+            dispaly_out_of_memory_and_exit();
+        for (int i = 0; i < attrib_count; ++i) {
+            heap[i].id = attribs[i].id;
+            heap[i].name = attribs[i].name ? dup_or_die(attribs[i].name) : nullptr;
+            heap[i].value = attribs[i].value ? dup_or_die(attribs[i].value) : nullptr;
+        }
+        attribs = heap;
+        in_store &= ~stored_attribs;
+    }
     if (attrib_count == attrib_capacity) {
         const int capacity = attrib_capacity + (attrib_count ? 2 * attrib_count : 1);
         void* block = std::realloc(attribs, sizeof(XML_ATTRIB) * size_t(capacity));
@@ -531,15 +671,21 @@ const char* Xml_Tree_Node::get_attrib_value(int id) const
 
 void Xml_Tree_Node::reset()
 {
-    std::free(tag_text);
+    // What is in the tree's store goes with the tree.
+    if (!(in_store & stored_tag))
+        std::free(tag_text);
     tag_text = nullptr;
-    std::free(value);
+    if (!(in_store & stored_value))
+        std::free(value);
     value = nullptr;
-    for (int i = 0; i < attrib_count; ++i) {
-        std::free(attribs[i].name);
-        std::free(attribs[i].value);
+    if (!(in_store & stored_attribs)) {
+        for (int i = 0; i < attrib_count; ++i) {
+            std::free(attribs[i].name);
+            std::free(attribs[i].value);
+        }
+        std::free(attribs);
     }
-    std::free(attribs);
+    in_store = 0;
     attribs = nullptr;
     attrib_count = attrib_capacity = 0;
     tag_id = -1;
@@ -556,20 +702,43 @@ bool Character_Reader::read(int* c)
             return true;
         }
     }
-    while (pos < end) {
-        const auto b = static_cast<unsigned char>(*pos++);
-        if (b == '\r')
-            continue;
-        if (b == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
+    do {
+        while (pos < end) {
+            const auto b = static_cast<unsigned char>(*pos++);
+            if (b == '\r')
+                continue;
+            if (b == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+            *c = b;
+            return true;
         }
-        *c = b;
-        return true;
-    }
+    } while (next_part());
     return false;
+}
+
+namespace {
+
+constexpr size_t page_bytes = 4096;
+constexpr size_t release_step = size_t(1) << 20;
+
+} // namespace
+
+bool Character_Reader::next_part()
+{
+    if (end >= block_end)
+        return false;
+    // The reader never goes back in its block: the whole pages before the one it is in are done.
+    char* done = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(pos) & ~std::uintptr_t(page_bytes - 1));
+    if (done > release_from) {
+        VirtualFree(release_from, size_t(done - release_from), MEM_DECOMMIT);
+        release_from = done;
+    }
+    end = size_t(block_end - pos) > release_step ? pos + release_step : block_end;
+    return true;
 }
 
 void Character_Reader::unread(char c)
@@ -585,7 +754,13 @@ char Character_Reader::pop_char()
 
 Char_Stack::Char_Stack(int n) : size(n > 0 ? n : 1)
 {
-    data = new unsigned char[size_t(size)];
+    data = size <= int(sizeof inline_data) ? inline_data : new unsigned char[size_t(size)];
+}
+
+Char_Stack::~Char_Stack()
+{
+    if (data != inline_data)
+        delete[] data;
 }
 
 void Char_Stack::push(unsigned char state)
@@ -593,7 +768,8 @@ void Char_Stack::push(unsigned char state)
     if (top == size) {
         auto* bigger = new unsigned char[size_t(size) * 2];
         std::memcpy(bigger, data, size_t(size));
-        delete[] data;
+        if (data != inline_data)
+            delete[] data;
         data = bigger;
         size *= 2;
     }
@@ -612,29 +788,86 @@ void read_xml(Xml_Tree* t, Xml_Tree_Node* parent, Character_Reader* r, int* stop
     read_element(t, parent, r, stop_ids, count, parent ? int(parent->level) + 1 : 0);
 }
 
-bool read_xml_tree_from_buffer(Xml_Tree* t, char* data, int len, int* stop_ids, int count)
+namespace {
+
+// While a read runs the shared name table is the tree's and the tree is in an update; both are
+// undone on every exit, also when an allocation failure ends the read: the writer frees its own
+// table at close and must never find the tree's there.
+class Reading_Scope {
+public:
+    explicit Reading_Scope(Xml_Tree* t) : tree(t), saved_tbl(xml_names_tbl), saved_count(xml_names_count)
+    {
+        xml_names_tbl = t->names_tbl;
+        xml_names_count = t->names_count;
+        t->begin_update();
+    }
+    ~Reading_Scope()
+    {
+        tree->end_update();
+        xml_names_tbl = saved_tbl;
+        xml_names_count = saved_count;
+    }
+    Reading_Scope(const Reading_Scope&) = delete;
+    Reading_Scope& operator=(const Reading_Scope&) = delete;
+
+private:
+    Xml_Tree* tree;
+    XML_NAME_ID* saved_tbl;
+    int saved_count;
+};
+
+void report_no_memory() { log_print("%hs", "Not enough memory to read the XML file\n"); }
+
+// `release_behind`: the block is pages of its own (VirtualAlloc), given back as the reading passes.
+bool parse_block(Xml_Tree* t, char* data, int len, int* stop_ids, int count, bool release_behind)
 {
     if (!t || (!data && len > 0))
         return false;
     set_encoding_type(ENCD_UTF8);
-    // The writer frees its own table at close: the tree's must not be left in its place.
-    XML_NAME_ID* const saved_tbl = xml_names_tbl;
-    const int saved_count = xml_names_count;
-    xml_names_tbl = t->names_tbl;
-    xml_names_count = t->names_count;
-    t->begin_update();
-    bool ok = true;
+    Reading_Scope scope(t);
     try {
         Character_Reader r(data, len);
+        if (release_behind && data)
+            Xml_Reader_Access::release_behind(r, data);
         read_xml(t, nullptr, &r, stop_ids, count);
     } catch (Xml_Exception const& e) {
         log_print("%hs", e.text());
-        ok = false;
+        return false;
     }
-    t->end_update();
-    xml_names_tbl = saved_tbl;
-    xml_names_count = saved_count;
-    return ok;
+    return true;
+}
+
+// The file readers answer false for a document too large for the memory left, so that the file
+// they opened is closed again.
+bool parse_or_report(Xml_Tree* t, char* data, int len, int* stop_ids, int count, bool release_behind)
+{
+    try {
+        return parse_block(t, data, len, stop_ids, count, release_behind);
+    } catch (const std::bad_alloc&) {
+        report_no_memory();
+        return false;
+    }
+}
+
+// The file's bytes in pages of their own, so that the reader can give back what it has passed:
+// the document and its tree are then never both whole in memory.
+struct File_Block {
+    char* bytes;
+    explicit File_Block(size_t n) : bytes(static_cast<char*>(VirtualAlloc(nullptr, n, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))) {}
+    ~File_Block()
+    {
+        if (bytes)
+            VirtualFree(bytes, 0, MEM_RELEASE);
+    }
+    File_Block(const File_Block&) = delete;
+    File_Block& operator=(const File_Block&) = delete;
+};
+
+} // namespace
+
+bool read_xml_tree_from_buffer(Xml_Tree* t, char* data, int len, int* stop_ids, int count)
+{
+    return parse_block(t, data, len, stop_ids, count, false);
 }
 
 int read_xml_tree_keep_file(Xml_Tree* t, const wchar_t* path, int* stop_ids, int count)
@@ -644,12 +877,17 @@ int read_xml_tree_keep_file(Xml_Tree* t, const wchar_t* path, int* stop_ids, int
         return -1;
     const long n = vxfl_filelength(h);
     bool ok = n >= 0;
-    std::vector<char> block(size_t(n > 0 ? n : 0) + 1);
+    // A file larger than the memory left is a failed read, said so in the log.
+    const File_Block block(size_t(n > 0 ? n : 0) + 1);
+    if (!block.bytes) {
+        report_no_memory();
+        ok = false;
+    }
     if (ok && n > 0) {
         vxfl_lseek(h, 0, 0);
         long got = 0;
         while (got < n) {
-            const int part = vxfl_read(h, block.data() + got, unsigned(n - got));
+            const int part = vxfl_read(h, block.bytes + got, unsigned(n - got));
             if (part <= 0)
                 break;
             got += part;
@@ -657,7 +895,7 @@ int read_xml_tree_keep_file(Xml_Tree* t, const wchar_t* path, int* stop_ids, int
         ok = got == n;
     }
     if (ok)
-        ok = read_xml_tree_from_buffer(t, block.data(), int(n), stop_ids, count);
+        ok = parse_or_report(t, block.bytes, int(n), stop_ids, count, true);
     if (!ok) {
         vxfl_close(h);
         return -1;
@@ -685,7 +923,7 @@ bool xml_read_tree_from_vxzip(Xml_Tree* t, const wchar_t* path, int* stop_ids, i
         unsigned char* body = mmsm_get_file_buffer(h, sizeof(VX_HEADER));
         const long long n = size - static_cast<long long>(sizeof(VX_HEADER));
         if (body && n <= 0x7FFFFFFF)
-            ok = read_xml_tree_from_buffer(t, reinterpret_cast<char*>(body), int(n), stop_ids, count);
+            ok = parse_or_report(t, reinterpret_cast<char*>(body), int(n), stop_ids, count, false);
     }
     mmsm_close(h);
     return ok;

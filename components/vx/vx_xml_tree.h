@@ -11,14 +11,20 @@
 // Syntax errors end the read with one of the messages below and its line (from 0) and column
 // (from 1); the nodes built so far stay in the tree. Nesting deeper than XML_MAX_DEPTH elements is
 // such an error too. One thread at a time: the encoding is shared with the writer.
+//
+// Memory: the reader keeps the texts, names and attribute arrays of the nodes it builds in blocks
+// that the tree owns (they last as long as the tree, like its nodes), and every node in a shared
+// pool of fixed-size slots. The nodes' own setters still take heap copies, as before.
 #pragma once
 
 #include "smp_tree.h"
 #include "vcl/SysUtils.h"
 #include "vx_buff.h"
 #include "vx_str.h"
+#include "vx_xml_store.h"
 #include "vx_xml_writer.h"
 
+#include <cstddef>
 #include <string>
 
 constexpr int XML_MAX_DEPTH = 256;
@@ -35,6 +41,11 @@ public:
     // table from the count names.
     Xml_Tree(const char** names, int count, const char* (*name_of)(int));
     ~Xml_Tree() override;
+
+private:
+    friend struct Xml_Reader_Access;
+    Xml_Text_Store texts;   // values, names and attribute values that the reader read
+    Xml_Text_Store arrays;  // attribute arrays that the reader read (the growing one is the last)
 };
 
 struct XML_ATTRIB {
@@ -44,6 +55,11 @@ struct XML_ATTRIB {
 };
 
 class Xml_Tree_Node : public Smp_Node {
+    // Which of the members below are in the tree's store rather than the heap (never freed one by
+    // one). First, so that it takes the base's padding rather than growing every node.
+    unsigned char in_store = 0;
+    friend struct Xml_Reader_Access;
+
 public:
     int tag_id = -1;             // -1 not in the table, -2 a CDATA section
     char* tag_text = nullptr;    // the name when the id is -1
@@ -55,6 +71,9 @@ public:
     Xml_Tree_Node() = default;
     ~Xml_Tree_Node() override;
     void print_data() override;
+    // Nodes come from a shared pool of slots (a derived class of another size from the heap).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     void set_tag(const char* name);
     const char* get_tag() const;
@@ -87,7 +106,7 @@ private:
 
 class Character_Reader {
 public:
-    Character_Reader(const char* data, int len) : pos(data), end(data + (len > 0 ? len : 0)) {}
+    Character_Reader(const char* data, int len) : pos(data), end(data + (len > 0 ? len : 0)), block_end(end) {}
     // The last pushed-back character first (a pushed-back 0 is dropped); otherwise the next byte,
     // carriage returns skipped. False at the end.
     bool read(int* c);
@@ -98,8 +117,13 @@ public:
     bool stop = false;
 
 private:
+    friend struct Xml_Reader_Access;
+    // Moves the fast path's end on; false at the block's end.
+    bool next_part();
     const char* pos;
-    const char* end;
+    const char* end;           // the block's end, or the next point at which pages behind are given back
+    const char* block_end;
+    char* release_from = nullptr; // null: the block is the caller's and stays as it is
     char stack[16] = {};
     int count = 0;
 };
@@ -107,13 +131,15 @@ private:
 class Char_Stack {
 public:
     explicit Char_Stack(int size);
-    ~Char_Stack() { delete[] data; }
+    ~Char_Stack();
     Char_Stack(Char_Stack const&) = delete;
     Char_Stack& operator=(Char_Stack const&) = delete;
     void push(unsigned char state);
     unsigned char pop();                    // 15 (PRE) when empty
 
 private:
+    // Every element read has a stack: a small one lives in the object itself, not on the heap.
+    unsigned char inline_data[16];
     unsigned char* data;
     int size;
     int top = 0;

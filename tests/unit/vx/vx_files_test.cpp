@@ -5,12 +5,14 @@
 
 #include <doctest/doctest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 #include <windows.h>
+#include <zlib.h>
 
 namespace {
 
@@ -430,4 +432,110 @@ TEST_CASE("Copies: a failed read is a failure, a cancel is 4")
     vxfl_close(e);
     CHECK(vxfl_copy_file_n_h((dir / L"no\\such\\copy.bin").c_str(), s) == 3);
     mmsm_close(s);
+}
+
+TEST_CASE("mmsm seek: a position before the start is a failed seek that moves nothing")
+{
+    Folder dir;
+    const std::wstring p = dir / L"seek.bin";
+    write_all(p, "0123456789");
+    const int h = mmsm_open(p.c_str(), MMSM_MEMORY, 0x8002, 384);
+    REQUIRE(h >= 0);
+    struct Case {
+        std::uint64_t start, offset;
+        int whence;
+        long long result; // -1: refused, the position stays at `start`
+    };
+    const Case cases[] = {
+        {3, 0xFFFFFFFD, 1, 0},  // back to the first byte exactly
+        {3, 0xFFFFFFFC, 1, -1}, // one before it
+        {3, 0x80000000, 1, -1}, // the farthest back a 32-bit offset reaches
+        {0, 0xFFFFFFF6, 2, 0},  // from the end back to the start
+        {0, 0xFFFFFFF5, 2, -1},
+        {4, 0x7FFFFFFF, 1, 4 + 0x7FFFFFFFLL}, // forward past the end is allowed
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.offset);
+        CAPTURE(c.whence);
+        REQUIRE(mmsm_lseek(h, c.start, 0) == (long long)c.start);
+        CHECK(mmsm_lseek(h, c.offset, c.whence) == c.result);
+        CHECK(mmsm_get_file_offset(h) == (c.result < 0 ? c.start : std::uint64_t(c.result)));
+    }
+    // A refused seek leaves nothing to clear: the next write lands where the position was.
+    mmsm_lseek(h, 2, 0);
+    CHECK(mmsm_lseek__(h, 0xFFFFFF00, 1) == -1);
+    mmsm_write(h, "ab", 2);
+    CHECK(mmsm_filelength(h) == 10);
+    std::string content(10, '\0');
+    mmsm_lread(h, 0, content.data(), 10);
+    CHECK(content == "01ab456789");
+    mmsm_close(h);
+}
+
+namespace {
+
+// A sound zlib stream that inflates to far more than an in-memory file may hold: full-flushed
+// blocks of 1 MiB of zeros (each byte-aligned and independent) repeated, a few MB in all, then an
+// empty final block and the checksum of all those zeros.
+std::string deflate_bomb(size_t inflated_mib)
+{
+    z_stream s{};
+    REQUIRE(deflateInit(&s, 9) == Z_OK);
+    const std::vector<unsigned char> zeros(1 << 20, 0);
+    std::vector<unsigned char> out(1 << 16);
+    auto squeeze = [&]() {
+        s.next_in = const_cast<unsigned char*>(zeros.data());
+        s.avail_in = uInt(zeros.size());
+        s.next_out = out.data();
+        s.avail_out = uInt(out.size());
+        REQUIRE(deflate(&s, Z_FULL_FLUSH) == Z_OK);
+        REQUIRE(s.avail_in == 0);
+        return std::string(reinterpret_cast<char*>(out.data()), out.size() - s.avail_out);
+    };
+    std::string stream = squeeze(); // the zlib header and the first block
+    const std::string block = squeeze();
+    deflateEnd(&s);
+    for (size_t i = 1; i < inflated_mib; ++i)
+        stream += block;
+    stream += std::string("\x03\x00", 2); // final fixed-code block holding only its end code
+    const std::uint64_t zeros_total = std::uint64_t(inflated_mib) << 20;
+    const unsigned adler = unsigned(zeros_total % 65521) << 16 | 1u;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        stream += char(adler >> shift);
+    return stream;
+}
+
+} // namespace
+
+TEST_CASE("mmsm compressed: a body that would inflate past 2 GiB is refused, the process goes on")
+{
+    Folder dir;
+    const std::wstring p = dir / L"bomb.vx";
+    VX_HEADER h;
+    h.flags |= VXFL_FLAG_COMPRESSED;
+    std::string stream = deflate_bomb(3 * 1024);
+    INFO("compressed bytes: " << stream.size());
+    CHECK(stream.size() < 8u << 20);
+    for (int i = 0; i < 4; ++i)
+        stream[size_t(i)] ^= char(mmsm_zip_xor >> (8 * i));
+    write_all(p, std::string(reinterpret_cast<const char*>(&h), sizeof h) + stream);
+
+    // Inflating up to the bound takes seconds: one open, through the vx file operations that
+    // call mmsm_open, shows both layers' answers.
+    CHECK(mmsm_open_vx_file(p.c_str(), MMSM_COMPRESSED, 0, nullptr, 0, 0, 0) == -1);
+    CHECK(errno == EFBIG);
+    CHECK(vx_file_error == VXFL_ERR_OPEN);
+    CHECK_FALSE(vxfl_is_opened(p.c_str()));
+
+    // The same layer still opens a sound file afterwards.
+    const std::wstring good = dir / L"good.vx";
+    const int f = mmsm_create_vx_file(good.c_str(), MMSM_COMPRESSED, nullptr, 1, 5);
+    REQUIRE(f >= 0);
+    mmsm_write(f, "body", 4);
+    CHECK(mmsm_save_file(f));
+    close_vx_file(f);
+    const int g = mmsm_open(good.c_str(), MMSM_COMPRESSED, 0x8000, 384);
+    CHECK(g >= 0);
+    CHECK(mmsm_filelength(g) == 293 + 4);
+    mmsm_close(g);
 }

@@ -3,6 +3,7 @@
 // mended cases (a comment or processing instruction ending an element's content, numeric
 // references to whole code points, a nesting bound, long names in messages), hostile input, and
 // the value helpers. Documents written by Python and libxml2 are checked by check_xml.py.
+#include "failing_allocation.h"
 #include "vx_xml_tree.h"
 #include "vx_number_format.h"
 #include "vxfl.h"
@@ -302,6 +303,112 @@ TEST_CASE("xml reader: files, and the writer's table left in place")
     CHECK(xml_names_tbl == writer_table);
     xml_free_buffer_for_save();
     DeleteFileW(path.c_str());
+}
+
+TEST_CASE("xml reader: an allocation failure leaves the writer's table in place and the file closed")
+{
+    VxBuff keep;
+    xml_set_buffer_for_save(&keep, names, 5);
+    XML_NAME_ID* const writer_table = xml_names_tbl;
+    const int writer_count = xml_names_count;
+    std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root a=\"1\">";
+    for (int i = 0; i < 40; ++i)
+        doc += "<item val=\"" + std::to_string(i) + "\" other=\"a value longer than a short string\">the text of item " +
+               std::to_string(i) + "</item>";
+    doc += "<X><![CDATA[c]]></X></root>";
+    // Every allocation of the read in turn fails, until one read needs no more than were allowed.
+    bool completed = false;
+    int refused = 0;
+    for (long allowed = 0; !completed && allowed < 100000; ++allowed) {
+        CAPTURE(allowed);
+        Xml_Tree t(names, 5, false);
+        bool threw = false;
+        {
+            Failing_Allocations failing(allowed);
+            try {
+                completed = read_xml_tree_from_buffer(&t, doc.data(), int(doc.size()), nullptr, 0);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            completed = completed && !allocation_was_refused();
+            refused += allocation_was_refused();
+        }
+        REQUIRE(xml_names_tbl == writer_table);
+        REQUIRE(xml_names_count == writer_count);
+        REQUIRE((completed || threw || allocation_was_refused()));
+    }
+    CHECK(completed);
+    CHECK(refused > 10); // the read did meet failing allocations on its way
+    xml_free_buffer_for_save(); // frees the writer's own table once, and only that
+
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"vx_xml_reader_alloc.xml";
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    REQUIRE(f);
+    std::fputs(doc.c_str(), f);
+    std::fclose(f);
+    {
+        Xml_Tree t(names, 5, false);
+        int h = 0;
+        {
+            Failing_Allocations failing(0);
+            CHECK_NOTHROW(h = read_xml_tree_keep_file(&t, path.c_str(), nullptr, 0));
+        }
+        CHECK(h == -1);
+        CHECK_FALSE(vxfl_is_opened(path.c_str()));
+        Xml_Tree again(names, 5, false);
+        h = read_xml_tree_keep_file(&again, path.c_str(), nullptr, 0);
+        CHECK(h >= 0);
+        vxfl_close(h);
+        CHECK(again.first_root != nullptr);
+    }
+    DeleteFileW(path.c_str());
+}
+
+TEST_CASE("xml reader: nodes read from a document take every setter")
+{
+    Xml_Tree t(names, 5, false);
+    std::string doc = "<root><item val=\"1\" zz=\"two\" val=\"3\">text</item><unknown a=\"b\">more</unknown></root>";
+    REQUIRE(parse(t, doc));
+    Xml_Tree_Node* item = child(root_of(t), 1);
+    Xml_Tree_Node* unknown = child(root_of(t), 2);
+    REQUIRE(item);
+    REQUIRE(unknown);
+    REQUIRE(item->get_attrib_count() == 3);
+    // Growing an array read from the document keeps what was read.
+    for (int i = 0; i < 20; ++i)
+        item->add_attrib(("extra" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+    CHECK(item->get_attrib_count() == 23);
+    CHECK(std::string(item->get_attrib_value(VAL)) == "1");
+    CHECK(std::string(item->get_attrib_value("zz")) == "two");
+    CHECK(std::string(item->get_attrib_value("extra19")) == "19");
+    item->set_value("new");
+    CHECK(value(item) == "new");
+    CHECK(std::string(unknown->get_tag()) == "unknown");
+    unknown->set_tag("other");
+    CHECK(std::string(unknown->get_tag()) == "other");
+    unknown->set_tag_id(ITEM);
+    CHECK(unknown->get_tag_id() == ITEM);
+    unknown->set_value("x");
+    unknown->reset();
+    CHECK(unknown->get_value() == nullptr);
+    CHECK(unknown->get_attrib_count() == 0);
+    // A second read into the same tree adds to it; the first read's texts stay valid.
+    std::string second = "<root><item val=\"9\">nine</item></root>";
+    REQUIRE(parse(t, second));
+    CHECK(std::string(item->get_attrib_value(VAL)) == "1");
+    // Many nodes made and freed in turn, as a tree does.
+    for (int round = 0; round < 3; ++round) {
+        Xml_Tree big(names, 5, false);
+        std::string rows = "<root>";
+        for (int i = 0; i < 3000; ++i)
+            rows += "<item val=\"" + std::to_string(i) + "\">v" + std::to_string(i) + "</item>";
+        rows += "</root>";
+        REQUIRE(parse(big, rows));
+        CHECK(value(child(root_of(big), 3000)) == "v2999");
+        CHECK(std::string(child(root_of(big), 1235)->get_attrib_value(VAL)) == "1234");
+    }
 }
 
 TEST_CASE("xml reader: value helpers")
