@@ -6,6 +6,7 @@
 #include "vcl/GraphicsObjects.h"
 
 #include <cstdint>
+#include <vector>
 #include <windows.h>
 
 namespace vcl {
@@ -25,8 +26,8 @@ private:
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
-// A bitmap held as a top-down 32-bit DIB section: pixels are directly readable (tests compare
-// them), and its canvas draws into it with GDI.
+// A bitmap held as a top-down DIB section of its PixelFormat (pfDevice: 32 bits): pixels are
+// directly readable (tests compare them), and its canvas draws into it with GDI.
 class TBitmap : public TGraphic {
 public:
     TBitmap();
@@ -40,14 +41,16 @@ public:
     // Keeps the pixels that fit; new pixels are white.
     void SetSize(int width, int height);
     TPixelFormat PixelFormat() const { return pixelFormat_; }
-    void SetPixelFormat(TPixelFormat format) { pixelFormat_ = format; }
+    // Converts the pixels (GDI maps them to the nearest colour of a palette format). The palette
+    // formats get black and white, the 16 system colours, or the halftone palette.
+    void SetPixelFormat(TPixelFormat format);
     TColor TransparentColor() const { return transparentColor_; }
     void SetTransparentColor(TColor color) { transparentColor_ = color; }
 
     TCanvas* Canvas();
     HBITMAP Handle() const { return bitmap_; }
-    // Row y as 32-bit BGRA pixels.
-    std::uint32_t* ScanLine(int y);
+    // Row y in the DIB's layout (pfDevice and pf32bit: BGRA; pf24bit: BGR; palette formats: indexes).
+    void* ScanLine(int y);
     TColor Pixel(int x, int y) const;
 
     void Assign(TPersistent* source) override;
@@ -59,14 +62,16 @@ public:
 
 private:
     class BitmapCanvas;
-    void release();
+    // Makes the DIB anew in the size and format, keeping the pixels that fit; new pixels are white.
+    void rebuild(int width, int height, TPixelFormat format);
 
     int width_ = 0;
     int height_ = 0;
     TPixelFormat pixelFormat_ = pfDevice;
     TColor transparentColor_ = clDefault;
     HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
+    std::uint8_t* bits_ = nullptr;
+    std::vector<RGBQUAD> palette_;
     TCanvas* canvas_ = nullptr;
 };
 

@@ -349,3 +349,64 @@ TEST_CASE("repaints of a coloured row-selecting string grid")
     CHECK(COLORREF(bitmap.Pixel(plain.Right - 2, plain.Bottom - 2)) == RGB(120, 120, 200));
     form->Free();
 }
+
+TEST_CASE("a bitmap keeps the pixel format it is given")
+{
+    struct Case {
+        TPixelFormat format;
+        int bitsPerPixel;
+        // What a pure red pixel becomes in the format.
+        COLORREF red;
+    };
+    const Case cases[] = {
+        {pf1bit, 1, RGB(0, 0, 0)},    {pf4bit, 4, RGB(255, 0, 0)}, {pf8bit, 8, RGB(255, 0, 0)},
+        {pf15bit, 16, RGB(255, 0, 0)}, {pf16bit, 16, RGB(255, 0, 0)}, {pf24bit, 24, RGB(255, 0, 0)},
+        {pf32bit, 32, RGB(255, 0, 0)}, {pfDevice, 32, RGB(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(int(c.format));
+        TBitmap bitmap(10, 4);
+        bitmap.Canvas()->Brush()->SetColor(clRed);
+        bitmap.Canvas()->FillRect(TRect(0, 0, 5, 4));
+        bitmap.SetPixelFormat(c.format);
+        CHECK(bitmap.PixelFormat() == c.format);
+        DIBSECTION dib{};
+        REQUIRE(GetObjectW(bitmap.Handle(), sizeof dib, &dib) == sizeof dib);
+        CHECK(dib.dsBm.bmBitsPixel == c.bitsPerPixel);
+        // The conversion kept the pixels; drawing goes on in the new format.
+        CHECK(COLORREF(bitmap.Pixel(2, 2)) == c.red);
+        CHECK(COLORREF(bitmap.Pixel(7, 2)) == RGB(255, 255, 255));
+        bitmap.Canvas()->Brush()->SetColor(clBlack);
+        bitmap.Canvas()->FillRect(TRect(9, 0, 10, 4));
+        CHECK(COLORREF(bitmap.Pixel(9, 3)) == RGB(0, 0, 0));
+        // A larger size keeps the format and the pixels that fit.
+        bitmap.SetSize(12, 6);
+        REQUIRE(GetObjectW(bitmap.Handle(), sizeof dib, &dib) == sizeof dib);
+        CHECK(dib.dsBm.bmBitsPixel == c.bitsPerPixel);
+        CHECK(COLORREF(bitmap.Pixel(2, 2)) == c.red);
+        CHECK(COLORREF(bitmap.Pixel(11, 5)) == RGB(255, 255, 255));
+
+        // The file is read back by the system's own loader.
+        wchar_t folder[MAX_PATH], path[MAX_PATH];
+        GetTempPathW(MAX_PATH, folder);
+        GetTempFileNameW(folder, L"bmp", 0, path);
+        bitmap.SaveToFile(path);
+        TBitmap loaded;
+        loaded.LoadFromFile(path);
+        DeleteFileW(path);
+        REQUIRE(loaded.Width() == 12);
+        REQUIRE(loaded.Height() == 6);
+        for (const TPoint p : {TPoint(2, 2), TPoint(7, 1), TPoint(9, 3), TPoint(11, 5)})
+            CHECK(loaded.Pixel(p.X, p.Y) == bitmap.Pixel(p.X, p.Y));
+    }
+    SUBCASE("a 24-bit scan line holds blue, green, red bytes")
+    {
+        TBitmap bitmap(3, 2);
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.Canvas()->SetPixels(1, 1, TColor(RGB(10, 20, 30)));
+        const auto* row = static_cast<const std::uint8_t*>(bitmap.ScanLine(1));
+        CHECK(row[3] == 30);
+        CHECK(row[4] == 20);
+        CHECK(row[5] == 10);
+    }
+}
