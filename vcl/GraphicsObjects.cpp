@@ -83,49 +83,19 @@ HFONT TFont::Handle()
     return HFONT(handle_);
 }
 
-void TFont::SetName(const UnicodeString& name)
-{
-    if (name != name_) {
-        name_ = name;
-        Changed();
-    }
-}
+void TFont::SetName(const UnicodeString& name) { change(name_, name); }
 
 int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
 
 void TFont::SetSize(int size) { SetHeight(-MulDiv(size, pixelsPerInch_, 72)); }
 
-void TFont::SetHeight(int height)
-{
-    if (height != height_) {
-        height_ = height;
-        Changed();
-    }
-}
+void TFont::SetHeight(int height) { change(height_, height); }
 
-void TFont::SetColor(TColor color)
-{
-    if (color != color_) {
-        color_ = color;
-        Changed(false);
-    }
-}
+void TFont::SetColor(TColor color) { change(color_, color, false); }
 
-void TFont::SetStyle(TFontStyles style)
-{
-    if (!(style == style_)) {
-        style_ = style;
-        Changed();
-    }
-}
+void TFont::SetStyle(TFontStyles style) { change(style_, style); }
 
-void TFont::SetCharset(BYTE charset)
-{
-    if (charset != charset_) {
-        charset_ = charset;
-        Changed();
-    }
-}
+void TFont::SetCharset(BYTE charset) { change(charset_, charset); }
 
 // --- TPen --------------------------------------------------------------------------------------
 
@@ -152,37 +122,13 @@ HPEN TPen::Handle()
     return HPEN(handle_);
 }
 
-void TPen::SetColor(TColor color)
-{
-    if (color != color_) {
-        color_ = color;
-        Changed();
-    }
-}
+void TPen::SetColor(TColor color) { change(color_, color); }
 
-void TPen::SetWidth(int width)
-{
-    if (width != width_) {
-        width_ = width;
-        Changed();
-    }
-}
+void TPen::SetWidth(int width) { change(width_, width); }
 
-void TPen::SetStyle(TPenStyle style)
-{
-    if (style != style_) {
-        style_ = style;
-        Changed();
-    }
-}
+void TPen::SetStyle(TPenStyle style) { change(style_, style); }
 
-void TPen::SetMode(TPenMode mode)
-{
-    if (mode != mode_) {
-        mode_ = mode;
-        Changed(false);
-    }
-}
+void TPen::SetMode(TPenMode mode) { change(mode_, mode, false); }
 
 // --- TBrush ------------------------------------------------------------------------------------
 
@@ -223,12 +169,6 @@ void TBrush::SetColor(TColor color)
     }
 }
 
-void TBrush::SetStyle(TBrushStyle style)
-{
-    if (style != style_) {
-        style_ = style;
-        Changed();
-    }
-}
+void TBrush::SetStyle(TBrushStyle style) { change(style_, style); }
 
 } // namespace vcl

@@ -67,6 +67,14 @@ protected:
     // colours and modes that follow it are applied anew); a change of the GDI object itself
     // (handleStale) then deletes the old handle, which is no longer selected anywhere.
     void Changed(bool handleStale = true);
+    // A property setter: nothing happens when the value stays.
+    template <typename T> void change(T& field, const T& value, bool handleStale = true)
+    {
+        if (!(field == value)) {
+            field = value;
+            Changed(handleStale);
+        }
+    }
     HGDIOBJ handle_ = nullptr;
 
 private:
