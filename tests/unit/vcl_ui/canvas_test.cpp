@@ -184,6 +184,22 @@ TEST_CASE("a changed font or pen or brush is deleted for real and never while it
             CHECK(GetCurrentObject(s.canvas->Handle(), c.type) == c.current(s.canvas));
         }
     }
+    SUBCASE("a canvas leaves a DC it was lent with stock objects, so the DC's owner may release it")
+    {
+        Surface s;
+        HDC lent = CreateCompatibleDC(nullptr);
+        TCanvas canvas;
+        canvas.SetHandle(lent);
+        canvas.Font()->SetHeight(-20);
+        canvas.TextOut(0, 0, L"x");
+        canvas.Rectangle(0, 0, 2, 2);
+        const HGDIOBJ font = canvas.Font()->Handle(), pen = canvas.Pen()->Handle(), brush = canvas.Brush()->Handle();
+        canvas.SetHandle(nullptr);
+        CHECK(GetCurrentObject(lent, OBJ_FONT) != font);
+        CHECK(GetCurrentObject(lent, OBJ_PEN) != pen);
+        CHECK(GetCurrentObject(lent, OBJ_BRUSH) != brush);
+        DeleteDC(lent);
+    }
     SUBCASE("a colour alone keeps the GDI font")
     {
         Surface s;
@@ -341,6 +357,12 @@ TEST_CASE("repaints of a coloured row-selecting string grid")
         canvas->FillRect(rect);
         canvas->TextRect(rect, rect.Left + 2, rect.Top + 2, grid->Cells(col, row));
     };
+    // On the screen, through BeginPaint and EndPaint.
+    form->Show();
+    for (int i = 0; i < 100; ++i)
+        grid->Repaint();
+    form->Hide();
+    // Into a bitmap, whose pixels show that the cells were drawn.
     TBitmap bitmap(grid->ClientWidth(), grid->ClientHeight());
     for (int i = 0; i < 100; ++i)
         grid->Perform(WM_PAINT, WPARAM(bitmap.Canvas()->Handle()), 0);
