@@ -268,9 +268,8 @@ void TSpeedButton::DrawGlyphAndCaption(TCanvas* canvas, TRect client, bool press
     }
     if (!caption.IsEmpty()) {
         canvas->Brush()->SetStyle(bsClear);
-        canvas->TextExtent(L""); // selects the font and colours into the DC
-        SetTextColor(canvas->Handle(), Enabled() ? COLORREF(ColorToRGB(Font()->Color())) & 0xFFFFFF
-                                                 : GetSysColor(COLOR_GRAYTEXT));
+        if (!Enabled())
+            SetTextColor(canvas->Handle(), GetSysColor(COLOR_GRAYTEXT));
         RECT text{textAt.X + shift, textAt.Y + shift, textAt.X + shift + textSize.cx, textAt.Y + shift + textSize.cy};
         DrawTextW(canvas->Handle(), caption.c_str(), caption.Length(), &text, DT_SINGLELINE | DT_NOCLIP);
     }

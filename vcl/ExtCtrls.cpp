@@ -108,7 +108,6 @@ void TCustomPanel::Paint()
         flags |= alignment_ == taLeftJustify ? DT_LEFT : alignment_ == taRightJustify ? DT_RIGHT : DT_CENTER;
         flags |= verticalAlignment_ == taAlignTop ? DT_TOP : verticalAlignment_ == taAlignBottom ? DT_BOTTOM : DT_VCENTER;
         RECT r = rect;
-        canvas->TextExtent(L""); // selects the font and colours into the DC
         DrawTextW(canvas->Handle(), caption.c_str(), caption.Length(), &r, flags);
     }
 }

@@ -5,388 +5,6 @@
 
 namespace vcl {
 
-TColor ColorToRGB(TColor color)
-{
-    if (color < 0 || (std::uint32_t(color) & 0xFF000000u) == 0xFF000000u)
-        return TColor(GetSysColor(int(std::uint32_t(color) & 0xFF)));
-    return color;
-}
-
-namespace {
-
-COLORREF gdi_color(TColor color) { return COLORREF(ColorToRGB(color)) & 0xFFFFFF; }
-
-} // namespace
-
-// --- TGraphicsObject --------------------------------------------------------------------------
-
-TGraphicsObject::~TGraphicsObject() { ReleaseHandle(); }
-
-void TGraphicsObject::ReleaseHandle()
-{
-    if (handle_) {
-        DeleteObject(handle_);
-        handle_ = nullptr;
-    }
-}
-
-void TGraphicsObject::Changed()
-{
-    ReleaseHandle();
-    if (OnChange)
-        OnChange(this);
-}
-
-// --- TFont -------------------------------------------------------------------------------------
-
-TFont::TFont() = default;
-
-void TFont::Assign(TPersistent* source)
-{
-    if (auto* font = dynamic_cast<TFont*>(source)) {
-        name_ = font->name_;
-        height_ = font->height_;
-        color_ = font->color_;
-        style_ = font->style_;
-        charset_ = font->charset_;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(source);
-}
-
-HFONT TFont::Handle()
-{
-    if (!handle_) {
-        LOGFONTW log{};
-        log.lfHeight = height_;
-        log.lfWeight = style_.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
-        log.lfItalic = style_.Contains(fsItalic);
-        log.lfUnderline = style_.Contains(fsUnderline);
-        log.lfStrikeOut = style_.Contains(fsStrikeOut);
-        log.lfCharSet = charset_;
-        log.lfQuality = DEFAULT_QUALITY;
-        lstrcpynW(log.lfFaceName, name_.c_str(), LF_FACESIZE);
-        handle_ = CreateFontIndirectW(&log);
-    }
-    return HFONT(handle_);
-}
-
-void TFont::SetName(const UnicodeString& name)
-{
-    if (name != name_) {
-        name_ = name;
-        Changed();
-    }
-}
-
-int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
-
-void TFont::SetSize(int size) { SetHeight(-MulDiv(size, pixelsPerInch_, 72)); }
-
-void TFont::SetHeight(int height)
-{
-    if (height != height_) {
-        height_ = height;
-        Changed();
-    }
-}
-
-void TFont::SetColor(TColor color)
-{
-    if (color != color_) {
-        color_ = color;
-        // The colour is not part of the GDI font: keep the handle, tell the listeners.
-        if (OnChange)
-            OnChange(this);
-    }
-}
-
-void TFont::SetStyle(TFontStyles style)
-{
-    if (!(style == style_)) {
-        style_ = style;
-        Changed();
-    }
-}
-
-void TFont::SetCharset(BYTE charset)
-{
-    if (charset != charset_) {
-        charset_ = charset;
-        Changed();
-    }
-}
-
-// --- TPen --------------------------------------------------------------------------------------
-
-void TPen::Assign(TPersistent* source)
-{
-    if (auto* pen = dynamic_cast<TPen*>(source)) {
-        color_ = pen->color_;
-        width_ = pen->width_;
-        style_ = pen->style_;
-        mode_ = pen->mode_;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(source);
-}
-
-HPEN TPen::Handle()
-{
-    if (!handle_) {
-        static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
-        handle_ = CreatePen(styles[style_], width_, gdi_color(color_));
-    }
-    return HPEN(handle_);
-}
-
-void TPen::SetColor(TColor color)
-{
-    if (color != color_) {
-        color_ = color;
-        Changed();
-    }
-}
-
-void TPen::SetWidth(int width)
-{
-    if (width != width_) {
-        width_ = width;
-        Changed();
-    }
-}
-
-void TPen::SetStyle(TPenStyle style)
-{
-    if (style != style_) {
-        style_ = style;
-        Changed();
-    }
-}
-
-void TPen::SetMode(TPenMode mode)
-{
-    if (mode != mode_) {
-        mode_ = mode;
-        Changed();
-    }
-}
-
-// --- TBrush ------------------------------------------------------------------------------------
-
-void TBrush::Assign(TPersistent* source)
-{
-    if (auto* brush = dynamic_cast<TBrush*>(source)) {
-        color_ = brush->color_;
-        style_ = brush->style_;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(source);
-}
-
-HBRUSH TBrush::Handle()
-{
-    if (!handle_) {
-        switch (style_) {
-        case bsSolid: handle_ = CreateSolidBrush(gdi_color(color_)); break;
-        case bsClear: handle_ = nullptr; return HBRUSH(GetStockObject(NULL_BRUSH));
-        default: {
-            static const int hatches[] = {0, 0, HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS};
-            handle_ = CreateHatchBrush(hatches[style_], gdi_color(color_));
-        }
-        }
-    }
-    return HBRUSH(handle_);
-}
-
-void TBrush::SetColor(TColor color)
-{
-    if (color != color_) {
-        color_ = color;
-        if (style_ == bsClear)
-            style_ = bsSolid;
-        Changed();
-    }
-}
-
-void TBrush::SetStyle(TBrushStyle style)
-{
-    if (style != style_) {
-        style_ = style;
-        Changed();
-    }
-}
-
-// --- TCanvas -----------------------------------------------------------------------------------
-
-TCanvas::TCanvas() = default;
-
-TCanvas::~TCanvas() { DeselectObjects(); }
-
-HDC TCanvas::Handle()
-{
-    if (!dc_)
-        CreateHandle();
-    return dc_;
-}
-
-void TCanvas::SetHandle(HDC dc)
-{
-    if (dc == dc_)
-        return;
-    DeselectObjects();
-    dc_ = dc;
-}
-
-void TCanvas::SelectObjects()
-{
-    HDC dc = Handle();
-    if (!dc)
-        return;
-    HGDIOBJ previousFont = SelectObject(dc, font_.Handle());
-    HGDIOBJ previousPen = SelectObject(dc, pen_.Handle());
-    HGDIOBJ previousBrush = SelectObject(dc, brush_.Handle());
-    if (!oldFont_) {
-        oldFont_ = previousFont;
-        oldPen_ = previousPen;
-        oldBrush_ = previousBrush;
-    }
-    SetTextColor(dc, gdi_color(font_.Color()));
-    SetBkColor(dc, gdi_color(brush_.Color()));
-    SetBkMode(dc, brush_.Style() == bsClear ? TRANSPARENT : OPAQUE);
-    SetROP2(dc, R2_BLACK + int(pen_.Mode()));
-}
-
-void TCanvas::DeselectObjects()
-{
-    if (dc_ && oldFont_) {
-        SelectObject(dc_, oldFont_);
-        SelectObject(dc_, oldPen_);
-        SelectObject(dc_, oldBrush_);
-    }
-    oldFont_ = oldPen_ = oldBrush_ = nullptr;
-}
-
-void TCanvas::FillRect(const TRect& rect)
-{
-    SelectObjects();
-    const RECT r = rect;
-    if (brush_.Style() != bsClear)
-        ::FillRect(dc_, &r, brush_.Handle());
-}
-
-void TCanvas::FrameRect(const TRect& rect)
-{
-    SelectObjects();
-    const RECT r = rect;
-    ::FrameRect(dc_, &r, brush_.Handle());
-}
-
-void TCanvas::Rectangle(int left, int top, int right, int bottom)
-{
-    SelectObjects();
-    ::Rectangle(dc_, left, top, right, bottom);
-}
-
-void TCanvas::RoundRect(int left, int top, int right, int bottom, int width, int height)
-{
-    SelectObjects();
-    ::RoundRect(dc_, left, top, right, bottom, width, height);
-}
-
-void TCanvas::Ellipse(int left, int top, int right, int bottom)
-{
-    SelectObjects();
-    ::Ellipse(dc_, left, top, right, bottom);
-}
-
-void TCanvas::Polygon(const TPoint* points, int count)
-{
-    SelectObjects();
-    std::vector<POINT> gdi(points, points + count);
-    ::Polygon(dc_, gdi.data(), count);
-}
-
-void TCanvas::Polyline(const TPoint* points, int count)
-{
-    SelectObjects();
-    std::vector<POINT> gdi(points, points + count);
-    ::Polyline(dc_, gdi.data(), count);
-}
-
-void TCanvas::MoveTo(int x, int y)
-{
-    penPos_ = {x, y};
-    if (Handle())
-        MoveToEx(dc_, x, y, nullptr);
-}
-
-void TCanvas::LineTo(int x, int y)
-{
-    SelectObjects();
-    MoveToEx(dc_, penPos_.X, penPos_.Y, nullptr);
-    ::LineTo(dc_, x, y);
-    penPos_ = {x, y};
-}
-
-void TCanvas::TextOut(int x, int y, const UnicodeString& text)
-{
-    SelectObjects();
-    ExtTextOutW(dc_, x, y, 0, nullptr, text.c_str(), UINT(text.Length()), nullptr);
-    MoveTo(x + TextWidth(text), y);
-}
-
-void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& text)
-{
-    SelectObjects();
-    const RECT r = rect;
-    const UINT options = ETO_CLIPPED | (brush_.Style() != bsClear ? ETO_OPAQUE : 0);
-    ExtTextOutW(dc_, x, y, options, &r, text.c_str(), UINT(text.Length()), nullptr);
-}
-
-TSize TCanvas::TextExtent(const UnicodeString& text)
-{
-    SelectObjects();
-    SIZE size{};
-    GetTextExtentPoint32W(dc_, text.c_str(), text.Length(), &size);
-    return {size.cx, size.cy};
-}
-
-int TCanvas::TextWidth(const UnicodeString& text) { return TextExtent(text).cx; }
-int TCanvas::TextHeight(const UnicodeString& text) { return TextExtent(text).cy; }
-
-void TCanvas::Draw(int x, int y, TGraphic* graphic)
-{
-    if (graphic && !graphic->Empty())
-        graphic->Draw(this, Bounds(x, y, graphic->Width(), graphic->Height()));
-}
-
-void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic)
-{
-    if (graphic)
-        graphic->Draw(this, rect);
-}
-
-void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect)
-{
-    SelectObjects();
-    StretchBlt(dc_, dest.Left, dest.Top, dest.Width(), dest.Height(), source->Handle(), sourceRect.Left,
-               sourceRect.Top, sourceRect.Width(), sourceRect.Height(), SRCCOPY);
-}
-
-TColor TCanvas::Pixel(int x, int y)
-{
-    return TColor(GetPixel(Handle(), x, y));
-}
-
-void TCanvas::SetPixel(int x, int y, TColor color)
-{
-    ::SetPixel(Handle(), x, y, gdi_color(color));
-}
-
 // --- TBitmap -----------------------------------------------------------------------------------
 
 class TBitmap::BitmapCanvas : public TCanvas {
@@ -421,6 +39,97 @@ private:
     HGDIOBJ oldBitmap_ = nullptr;
 };
 
+namespace {
+
+// pfDevice is a 32-bit DIB as well: its pixels stay directly readable.
+TPixelFormat dib_layout(TPixelFormat format) { return format == pfDevice ? pf32bit : format; }
+
+int bits_per_pixel(TPixelFormat format)
+{
+    switch (dib_layout(format)) {
+    case pf1bit: return 1;
+    case pf4bit: return 4;
+    case pf8bit: return 8;
+    case pf15bit: case pf16bit: return 16;
+    case pf24bit: return 24;
+    default: return 32;
+    }
+}
+
+// DIB rows are padded to whole 32-bit words.
+size_t row_bytes(int width, TPixelFormat format) { return (size_t(width) * size_t(bits_per_pixel(format)) + 31) / 32 * 4; }
+
+RGBQUAD quad(BYTE red, BYTE green, BYTE blue) { return RGBQUAD{blue, green, red, 0}; }
+
+// The colour tables of the palette formats, as the framework gives a new bitmap: black and white,
+// the 16 colours of the system palette, the halftone palette.
+std::vector<RGBQUAD> palette_for(TPixelFormat format)
+{
+    switch (format) {
+    case pf1bit: return {quad(0, 0, 0), quad(255, 255, 255)};
+    case pf4bit:
+        return {quad(0, 0, 0),       quad(128, 0, 0),   quad(0, 128, 0),   quad(128, 128, 0),
+                quad(0, 0, 128),     quad(128, 0, 128), quad(0, 128, 128), quad(192, 192, 192),
+                quad(128, 128, 128), quad(255, 0, 0),   quad(0, 255, 0),   quad(255, 255, 0),
+                quad(0, 0, 255),     quad(255, 0, 255), quad(0, 255, 255), quad(255, 255, 255)};
+    case pf8bit: {
+        HDC screen = GetDC(nullptr);
+        HPALETTE halftone = CreateHalftonePalette(screen);
+        ReleaseDC(nullptr, screen);
+        PALETTEENTRY entries[256]{};
+        const UINT count = halftone ? GetPaletteEntries(halftone, 0, 256, entries) : 0;
+        if (halftone)
+            DeleteObject(halftone);
+        std::vector<RGBQUAD> palette;
+        for (UINT i = 0; i < count; ++i)
+            palette.push_back(quad(entries[i].peRed, entries[i].peGreen, entries[i].peBlue));
+        return palette;
+    }
+    default: return {};
+    }
+}
+
+// BITMAPINFO for a top-down DIB of the format: the header, then the colour table or, for
+// pf16bit (5-6-5), the three channel masks.
+std::vector<BYTE> dib_info(int width, int height, TPixelFormat format, const std::vector<RGBQUAD>& palette)
+{
+    const bool masks = format == pf16bit;
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + (masks ? 3 * sizeof(DWORD) : palette.size() * sizeof(RGBQUAD)));
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = -height;
+    header->biPlanes = 1;
+    header->biBitCount = WORD(bits_per_pixel(format));
+    header->biCompression = masks ? BI_BITFIELDS : BI_RGB;
+    header->biClrUsed = DWORD(palette.size());
+    if (masks) {
+        const DWORD channels[] = {0xF800, 0x07E0, 0x001F};
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), channels, sizeof channels);
+    } else if (!palette.empty()) {
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), palette.data(), palette.size() * sizeof(RGBQUAD));
+    }
+    return info;
+}
+
+// BitBlt between two bitmaps that no DC holds; GDI converts between formats.
+void blit(HBITMAP target, HBITMAP source, int width, int height, DWORD rop)
+{
+    HDC targetDc = CreateCompatibleDC(nullptr);
+    HDC sourceDc = source ? CreateCompatibleDC(nullptr) : nullptr;
+    HGDIOBJ oldTarget = SelectObject(targetDc, target);
+    HGDIOBJ oldSource = source ? SelectObject(sourceDc, source) : nullptr;
+    BitBlt(targetDc, 0, 0, width, height, sourceDc, 0, 0, rop);
+    if (source) {
+        SelectObject(sourceDc, oldSource);
+        DeleteDC(sourceDc);
+    }
+    SelectObject(targetDc, oldTarget);
+    DeleteDC(targetDc);
+}
+
+} // namespace
+
 TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
@@ -428,17 +137,8 @@ TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 TBitmap::~TBitmap()
 {
     delete canvas_;
-    release();
-}
-
-void TBitmap::release()
-{
-    if (canvas_)
-        static_cast<BitmapCanvas*>(canvas_)->release();
     if (bitmap_)
         DeleteObject(bitmap_);
-    bitmap_ = nullptr;
-    bits_ = nullptr;
 }
 
 void TBitmap::SetSize(int width, int height)
@@ -447,31 +147,62 @@ void TBitmap::SetSize(int width, int height)
     height = std::max(height, 0);
     if (width == width_ && height == height_ && (bitmap_ || width == 0 || height == 0))
         return;
-    std::vector<std::uint32_t> old;
+    rebuild(width, height, pixelFormat_);
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format)
+{
+    if (format != pixelFormat_)
+        rebuild(width_, height_, format);
+}
+
+void TBitmap::rebuild(int width, int height, TPixelFormat format)
+{
+    // The canvas's DC lets go of the old bitmap; it selects the new one when next asked.
+    if (canvas_)
+        static_cast<BitmapCanvas*>(canvas_)->release();
+    HBITMAP oldBitmap = bitmap_;
+    const std::uint8_t* oldBits = bits_;
     const int oldWidth = width_, oldHeight = height_;
-    if (bits_)
-        old.assign(bits_, bits_ + size_t(oldWidth) * size_t(oldHeight));
-    release();
+    const TPixelFormat oldFormat = pixelFormat_;
+    bitmap_ = nullptr;
+    bits_ = nullptr;
     width_ = width;
     height_ = height;
-    if (width == 0 || height == 0)
-        return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_)
-        throw EOutOfMemory(L"Out of system resources");
-    bits_ = static_cast<std::uint32_t*>(bits);
-    std::fill(bits_, bits_ + size_t(width) * size_t(height), 0x00FFFFFFu);
-    for (int y = 0; y < std::min(height, oldHeight); ++y)
-        std::memcpy(bits_ + size_t(y) * size_t(width), old.data() + size_t(y) * size_t(oldWidth),
-                    sizeof(std::uint32_t) * size_t(std::min(width, oldWidth)));
+    pixelFormat_ = format;
+    palette_ = palette_for(dib_layout(format));
+    if (width > 0 && height > 0) {
+        const std::vector<BYTE> info = dib_info(width, height, dib_layout(format), palette_);
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits,
+                                   nullptr, 0);
+        if (!bitmap_) {
+            if (oldBitmap)
+                DeleteObject(oldBitmap);
+            width_ = height_ = 0;
+            throw EOutOfMemory(L"Out of system resources");
+        }
+        bits_ = static_cast<std::uint8_t*>(bits);
+        const size_t stride = row_bytes(width, format);
+        if (dib_layout(format) == pf32bit)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(bits_), stride / 4 * size_t(height), 0x00FFFFFFu);
+        else
+            blit(bitmap_, nullptr, width, height, WHITENESS);
+        // The pixels that fit are kept: copied as they are within one layout, converted by GDI across layouts.
+        if (oldBitmap && oldWidth > 0 && oldHeight > 0) {
+            GdiFlush();
+            if (dib_layout(oldFormat) == dib_layout(format)) {
+                const size_t oldStride = row_bytes(oldWidth, oldFormat);
+                const size_t copied = std::min(oldStride, (size_t(std::min(width, oldWidth)) * size_t(bits_per_pixel(format)) + 7) / 8);
+                for (int y = 0; y < std::min(height, oldHeight); ++y)
+                    std::memcpy(bits_ + size_t(y) * stride, oldBits + size_t(y) * oldStride, copied);
+            } else {
+                blit(bitmap_, oldBitmap, std::min(width, oldWidth), std::min(height, oldHeight), SRCCOPY);
+            }
+        }
+    }
+    if (oldBitmap)
+        DeleteObject(oldBitmap);
 }
 
 TCanvas* TBitmap::Canvas()
@@ -481,12 +212,12 @@ TCanvas* TBitmap::Canvas()
     return canvas_;
 }
 
-std::uint32_t* TBitmap::ScanLine(int y)
+void* TBitmap::ScanLine(int y)
 {
     if (!bits_ || y < 0 || y >= height_)
         throw EInvalidOperation(L"Scan line index out of range");
     GdiFlush();
-    return bits_ + size_t(y) * size_t(width_);
+    return bits_ + size_t(y) * row_bytes(width_, pixelFormat_);
 }
 
 TColor TBitmap::Pixel(int x, int y) const
@@ -494,21 +225,44 @@ TColor TBitmap::Pixel(int x, int y) const
     if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_)
         return clNone;
     GdiFlush();
-    const std::uint32_t bgra = bits_[size_t(y) * size_t(width_) + size_t(x)];
-    // BGRA in memory -> 0x00BBGGRR
-    return TColor(((bgra & 0xFF) << 16) | (bgra & 0xFF00) | ((bgra >> 16) & 0xFF));
+    const std::uint8_t* row = bits_ + size_t(y) * row_bytes(width_, pixelFormat_);
+    auto rgb = [](unsigned red, unsigned green, unsigned blue) { return TColor(red | (green << 8) | (blue << 16)); };
+    // 5 or 6 bits of a channel widened to 8, as GDI does.
+    auto widen5 = [](unsigned v) { return (v << 3) | (v >> 2); };
+    auto widen6 = [](unsigned v) { return (v << 2) | (v >> 4); };
+    switch (dib_layout(pixelFormat_)) {
+    case pf1bit: case pf4bit: case pf8bit: {
+        const int bpp = bits_per_pixel(pixelFormat_);
+        const unsigned bit = unsigned(x) * unsigned(bpp);
+        const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+        if (index >= palette_.size())
+            return clBlack;
+        return rgb(palette_[index].rgbRed, palette_[index].rgbGreen, palette_[index].rgbBlue);
+    }
+    case pf15bit: {
+        const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
+        return rgb(widen5((v >> 10) & 31), widen5((v >> 5) & 31), widen5(v & 31));
+    }
+    case pf16bit: {
+        const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
+        return rgb(widen5((v >> 11) & 31), widen6((v >> 5) & 63), widen5(v & 31));
+    }
+    case pf24bit: return rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    default: return rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    }
 }
 
 void TBitmap::Assign(TPersistent* source)
 {
     if (auto* other = dynamic_cast<TBitmap*>(source)) {
-        SetSize(0, 0);
+        if (other == this)
+            return;
+        rebuild(0, 0, other->pixelFormat_);
         SetSize(other->width_, other->height_);
         if (bits_ && other->bits_) {
             GdiFlush();
-            std::memcpy(bits_, other->bits_, sizeof(std::uint32_t) * size_t(width_) * size_t(height_));
+            std::memcpy(bits_, other->bits_, row_bytes(width_, pixelFormat_) * size_t(height_));
         }
-        pixelFormat_ = other->pixelFormat_;
         transparentColor_ = other->transparentColor_;
         SetTransparent(other->Transparent());
         return;
@@ -569,26 +323,24 @@ void TBitmap::LoadFromFile(const UnicodeString& path)
 
 void TBitmap::SaveToFile(const UnicodeString& path)
 {
+    // Bottom-up rows, as bitmap files usually hold them: every reader takes those.
+    std::vector<BYTE> info = dib_info(width_, height_, dib_layout(pixelFormat_), palette_);
+    reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biHeight = height_;
+    const size_t stride = row_bytes(width_, pixelFormat_);
     BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width_;
-    header.biHeight = -height_;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
-    const DWORD pixelBytes = DWORD(width_) * DWORD(height_) * 4;
+    const DWORD pixelBytes = DWORD(stride * size_t(height_));
     file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
+    file.bfOffBits = DWORD(sizeof file + info.size());
     file.bfSize = file.bfOffBits + pixelBytes;
     HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE)
         throw EFCreateError(L"Cannot create file \"" + path + L"\"");
     DWORD written = 0;
     GdiFlush();
-    const bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
-                    WriteFile(out, &header, sizeof header, &written, nullptr) &&
-                    (pixelBytes == 0 || WriteFile(out, bits_, pixelBytes, &written, nullptr));
+    bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
+              WriteFile(out, info.data(), DWORD(info.size()), &written, nullptr);
+    for (int y = height_ - 1; ok && y >= 0; --y)
+        ok = WriteFile(out, bits_ + size_t(y) * stride, DWORD(stride), &written, nullptr) && written == stride;
     CloseHandle(out);
     if (!ok)
         throw EWriteError(L"Stream write error");

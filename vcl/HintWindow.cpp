@@ -22,9 +22,7 @@ TRect THintWindow::CalcHintRect(int maxWidth, const UnicodeString& hint, void*)
 {
     Canvas()->Font()->Assign(Font());
     RECT r{0, 0, maxWidth, 0};
-    HDC dc = Canvas()->Handle();
-    SelectObject(dc, Canvas()->Font()->Handle());
-    DrawTextW(dc, hint.c_str(), hint.Length(), &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(Canvas()->Handle(), hint.c_str(), hint.Length(), &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     // Room for the border and a small margin around the text.
     return TRect(0, 0, r.right + 6 + 2, r.bottom + 2 + 2);
 }
@@ -70,7 +68,6 @@ void THintWindow::Paint()
     r.left += 1;
     canvas->Font()->Assign(Font());
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextExtent(L""); // selects the font and colours into the DC
     const UnicodeString text = Caption();
     DrawTextW(canvas->Handle(), text.c_str(), text.Length(), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
 }

@@ -53,7 +53,6 @@ void TCustomLabel::Paint()
         return;
     }
     canvas->Font()->SetColor(Font()->Color());
-    SetTextColor(canvas->Handle(), COLORREF(ColorToRGB(Font()->Color())) & 0xFFFFFF);
     DrawTextW(canvas->Handle(), text.c_str(), text.Length(), &r, drawTextFlags());
 }
 
@@ -65,7 +64,6 @@ void TCustomLabel::AdjustBounds()
     canvas->Font()->Assign(Font());
     const UnicodeString text = Caption().IsEmpty() ? UnicodeString(L" ") : Caption();
     RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
-    SelectObject(canvas->Handle(), canvas->Font()->Handle());
     DrawTextW(canvas->Handle(), text.c_str(), text.Length(), &r, drawTextFlags() | DT_CALCRECT);
     int left = Left();
     if (!wordWrap_ && alignment_ == taRightJustify)

@@ -37,7 +37,6 @@ void TCustomGroupBox::Paint()
     canvas->Brush()->SetStyle(bsSolid);
     canvas->FillRect(TRect(text.left - 1, text.top, text.right + 1, text.bottom));
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextExtent(L""); // selects the font and colours into the DC
     if (!Enabled())
         SetTextColor(canvas->Handle(), GetSysColor(COLOR_GRAYTEXT));
     DrawTextW(canvas->Handle(), caption.c_str(), caption.Length(), &text, DT_SINGLELINE);

@@ -97,7 +97,7 @@ inline size_t save_window_picture(HWND window, const std::wstring& name)
     picture.SaveToFile((folder + L"\\" + name).c_str());
     std::set<std::uint32_t> colours;
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* row = picture.ScanLine(y);
+        const auto* row = static_cast<const std::uint32_t*>(picture.ScanLine(y));
         for (int x = 0; x < width; ++x)
             colours.insert(row[x] & 0xFFFFFF);
     }
