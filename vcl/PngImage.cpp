@@ -234,14 +234,14 @@ void TPngImage::Assign(TPersistent* source)
                                                                           : ColorToRGB(bitmap->TransparentColor());
             key = std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
         }
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* row = bitmap->ScanLine(y);
+        // Pixel reads every PixelFormat; the picture is opaque whatever a 32-bit DIB's fourth byte holds.
+        for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                // GDI leaves the DIB's fourth byte undefined: the picture is opaque.
-                const std::uint32_t bgr = row[x] & 0x00FFFFFFu;
+                const TColor colour = bitmap->Pixel(x, y);
+                const std::uint32_t bgr =
+                    std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
                 pixels.push_back(keyed && bgr == key ? 0u : bgr | 0xFF000000u);
             }
-        }
         SetPixels(width, height, std::move(pixels));
         return;
     }
@@ -302,7 +302,7 @@ TBitmap* TPngImage::DrawingBitmap()
     if (drawing_.Empty() && !Empty()) {
         drawing_.SetSize(width_, height_);
         for (int y = 0; y < height_; ++y) {
-            std::uint32_t* out = drawing_.ScanLine(y);
+            auto* out = static_cast<std::uint32_t*>(drawing_.ScanLine(y));
             const std::uint32_t* in = pixels_.data() + size_t(y) * size_t(width_);
             for (int x = 0; x < width_; ++x) {
                 const std::uint32_t bgra = in[x], alpha = bgra >> 24;

@@ -9,7 +9,7 @@
 inline void paint_pattern(vcl::TBitmap& bitmap)
 {
     for (int y = 0; y < bitmap.Height(); ++y) {
-        std::uint32_t* row = bitmap.ScanLine(y);
+        auto* row = static_cast<std::uint32_t*>(bitmap.ScanLine(y));
         for (int x = 0; x < bitmap.Width(); ++x)
             row[x] = std::uint32_t((x * 37 + y * 11) & 0xFF) | std::uint32_t((x * 5 + y * 29) & 0xFF) << 8 |
                      std::uint32_t((x * 13 + y * 7 + 100) & 0xFF) << 16;

@@ -24,7 +24,7 @@ int draw(const wchar_t* in, const wchar_t* out)
     bitmap.Canvas()->Draw(0, 0, &png);
     TFileStream file(out, fmCreate);
     for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint32_t* row = bitmap.ScanLine(y);
+        const auto* row = static_cast<const std::uint32_t*>(bitmap.ScanLine(y));
         for (int x = 0; x < bitmap.Width(); ++x)
             file.WriteBuffer(&row[x], 3);
     }
