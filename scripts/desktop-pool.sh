@@ -11,8 +11,8 @@
 # The prefixes are $WINEPREFIX-desktopID (by default ~/.wine-orvanta-desktopID): made by the first
 # run, reused by the next. Displays are the first free ones from $ORVANTA_FIRST_DISPLAY (100) on.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/desktop-slot.sh
+scripts=$(cd "$(dirname "$0")" && pwd)
+. "$scripts/desktop-slot.sh"
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
@@ -50,7 +50,7 @@ prepare_prefix() {
   fi
   wineserver -p >/dev/null 2>&1 || true
   timeout 300 wine cmd /c exit >/dev/null 2>&1 || true
-  timeout 300 wine regedit /S scripts/wine-settings.reg >/dev/null 2>&1 || true
+  (cd "$scripts" && timeout 300 wine regedit /S wine-settings.reg >/dev/null 2>&1) || true
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "desktop-pool.sh: the prefix $WINEPREFIX was not made" >&2
     return 1
