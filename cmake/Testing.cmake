@@ -1,14 +1,16 @@
 # Wine keeps one foreground window and one keyboard focus for all the programs of a display: a
 # window or box that one test program shows can take the focus that another test is checking.
-# The test programs therefore take turns on the desktop; the Python tests still run beside them.
-set(ORVANTA_DESKTOP_LOCK desktop)
+# Every test that starts Wine programs therefore asks ctest for a desktop of its own ("desktops",
+# one slot): scripts/run.sh test starts a pool of them (scripts/desktop-pool.sh), each a display
+# with its own Wine prefix and wineserver, and hands ctest its resource file; scripts/wine-exec.sh
+# moves the test's programs onto the desktop given. Without that file (ctest by hand) there is one
+# desktop, the caller's own: the Wine tests take turns on it, the others run beside them.
+set(CTEST_RESOURCE_SPEC_FILE ${CMAKE_CURRENT_LIST_DIR}/caller-desktop.json)
 
-# orvanta_uses_wine(TEST...): tests of other kinds (Python scripts) that start Wine programs take
-# their turn on the desktop too; their other locks stay.
+# orvanta_uses_wine(TEST...): tests of other kinds (Python scripts) that start Wine programs ask
+# for a desktop too; their locks stay.
 function(orvanta_uses_wine)
-  foreach(test ${ARGN})
-    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${ORVANTA_DESKTOP_LOCK})
-  endforeach()
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS desktops:1)
 endfunction()
 
 # orvanta_unit_test(NAME SOURCES... LIBS ...): a doctest executable run by ctest under Wine.
@@ -20,7 +22,7 @@ function(orvanta_unit_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ORVANTA_RUNS_TESTS)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${ORVANTA_DESKTOP_LOCK})
+    orvanta_uses_wine(${name})
   endif()
 endfunction()
 
@@ -56,12 +58,13 @@ function(orvanta_mock_test name)
     add_test(NAME ${test_name}
       COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/platform/with_mock_platform.py ${mock_options} --timeout 240
               -- ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}> ${test_args})
-    set(locks ${ORVANTA_DESKTOP_LOCK})
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    orvanta_uses_wine(${test_name})
     if(mock_options MATCHES "--trust-ca")
+      # The test CA goes into the system's trust store, which every desktop shares, and
       # update-ca-certificates must not run for two tests at once.
-      list(APPEND locks system_trust_store)
+      set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK system_trust_store)
     endif()
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK "${locks}")
   endforeach()
 endfunction()
 

@@ -7,12 +7,37 @@ certificate for 127.0.0.1 and localhost that it signs, so that the mock platform
                                         WinHTTP then trusts the mock's certificate)
     python3 test_ca.py remove           takes every CA that install added out of it again
 """
+import contextlib
+import fcntl
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 STORE = Path("/usr/local/share/ca-certificates")
 PREFIX = "orvanta-test-ca-"
+# The store is the machine's: ctest's lock keeps the tests of one run apart, this file keeps two runs
+# (two checkouts, two CI jobs on one machine) from rebuilding it at the same time.
+STORE_LOCK = Path("/tmp/orvanta-trust-store.lock")
+LOCK_SECONDS = 300
+
+
+@contextlib.contextmanager
+def _store_locked():
+    with open(STORE_LOCK, "a") as lock:
+        deadline = time.monotonic() + LOCK_SECONDS
+        while True:
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(f"the trust store stayed locked ({STORE_LOCK}) for {LOCK_SECONDS} s")
+                time.sleep(0.2)
+        try:
+            yield
+        finally:
+            fcntl.flock(lock, fcntl.LOCK_UN)
 
 
 def _openssl(*args, cwd):
@@ -38,17 +63,19 @@ def make(directory, name="Orvanta Test CA"):
 def install(ca_crt):
     """Adds the CA to the system's trust store; answers the file it placed there."""
     target = STORE / f"{PREFIX}{Path(ca_crt).resolve().parent.name}.crt"
-    STORE.mkdir(parents=True, exist_ok=True)
-    target.write_bytes(Path(ca_crt).read_bytes())
-    subprocess.run(["update-ca-certificates"], check=True, capture_output=True, timeout=120)
+    with _store_locked():
+        STORE.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(Path(ca_crt).read_bytes())
+        subprocess.run(["update-ca-certificates"], check=True, capture_output=True, timeout=120)
     return target
 
 
 def remove(target=None):
     """Takes the CA placed by install (every one of them when no file is named) out of the store."""
-    for path in [Path(target)] if target else STORE.glob(PREFIX + "*.crt"):
-        path.unlink(missing_ok=True)
-    subprocess.run(["update-ca-certificates"], check=True, capture_output=True, timeout=120)
+    with _store_locked():
+        for path in [Path(target)] if target else STORE.glob(PREFIX + "*.crt"):
+            path.unlink(missing_ok=True)
+        subprocess.run(["update-ca-certificates"], check=True, capture_output=True, timeout=120)
 
 
 if __name__ == "__main__":
