@@ -140,8 +140,13 @@ void ProgressWatcher::run()
                 ++it;
                 continue;
             }
-            if (!it->second.reported.empty())
-                say("progress " + std::to_string(it->second.number) + " closed");
+            // A window that closed before it settled, or changed since its last line, is still
+            // described with what it showed last: a short-lived window keeps its number and its line.
+            const Window& gone = it->second;
+            if (!gone.latest.empty() && gone.latest != gone.reported)
+                say("progress " + std::to_string(gone.number) + ": " + gone.latest);
+            if (!gone.latest.empty())
+                say("progress " + std::to_string(gone.number) + " closed");
             it = windows_.erase(it);
         }
         for (HWND window : search.found) {
@@ -159,13 +164,14 @@ void ProgressWatcher::run()
 void ProgressWatcher::look_at(HWND window, Window& seen)
 {
     const ULONGLONG now = GetTickCount64();
-    if (now < seen.appeared + settleMilliseconds)
-        return;
     const Shown shown = read(window);
     // Read while it closed: what it showed last stands.
     if (!IsWindow(window) || !IsWindowVisible(window))
         return;
     const std::string line = shown.describe();
+    seen.latest = line;
+    if (now < seen.appeared + settleMilliseconds)
+        return;
     HWND button = nullptr;
     bool close = false;
     std::wstring caption;

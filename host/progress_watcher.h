@@ -3,7 +3,8 @@
 // which the dialog watcher leaves alone). Each one is numbered in the order it appears and written
 // to standard output, when it has settled and again whenever what it shows changes, as
 //   progress <n>: caption="..." label="..." ... button="..." [enabled=false]
-// and "progress <n> closed" once it has gone. A queued press is given to the next such window
+// and "progress <n> closed" once it has gone (a window that goes before it settles, or changes
+// between two readings and goes, is first written with what it showed last). A queued press is given to the next such window
 // that shows an enabled button of its caption (and the text asked for, when one is): the line
 // then ends with answer="<caption>" and the button is pressed as a click would. A queued close
 // closes the next such window (showing the text, when one is asked for) with the close box of its
@@ -42,7 +43,8 @@ private:
         int number = 0;
         ULONGLONG appeared = 0;
         ULONGLONG pressed = 0;
-        std::string reported;
+        std::string reported; // the last line written
+        std::string latest;   // what it showed when last read, settled or not
     };
 
     void run();
