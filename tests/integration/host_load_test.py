@@ -24,7 +24,7 @@ def main():
         model = viewer.root / "model.ifc"
         model.write_text("ISO-10303-21;\nEND-ISO-10303-21;\n")
         run = viewer.run(["dump-ribbon", f"open {windows_path(model)}", "wait 200"])
-        t.check("the viewer ends cleanly", run.returncode == 0, run.stdout)
+        t.check("the viewer ends cleanly", run.returncode == 0, run.outcome())
         t.check("version 5.50", "plugin orvanta.dll api 5.50" in run.stdout, run.stdout)
         files_dir = windows_path(viewer.root / "plugins" / "orvanta_data") + "\\"
         info = ('plugin orvanta.dll info name="Orvanta" producer="Veltraxo Software" '

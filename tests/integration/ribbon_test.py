@@ -73,7 +73,7 @@ def main():
                          "FILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n")
         run = viewer.run(["dump-ribbon", f"open {windows_path(model)}", "wait 100", "dump-ribbon",
                           "click Log in", "dump-ribbon"])
-        t.check("the viewer ends cleanly", run.returncode == 0, run.stdout)
+        t.check("the viewer ends cleanly", run.returncode == 0, run.outcome())
         dumps = run.stdout.split("step: dump-ribbon\n")[1:]
         first = dumps[0] if dumps else ""
         d = windows_path(data) + "\\"

@@ -28,6 +28,10 @@ class ViewerRun:
     journal: list  # the plug-in's calls into the host, "name(args)" each
     stderr: str = ""  # Wine's own messages: a crash's backtrace, say
 
+    def outcome(self):
+        """How the run ended, for a failed check: the exit code, what it printed, Wine's last words."""
+        return f"exit code {self.returncode}\n{self.stdout}\n{self.stderr[-3000:]}"
+
     def calls(self, name):
         return [line for line in self.journal if line.startswith(name + "(")]
 
