@@ -25,6 +25,28 @@ TProgressBar* progress(StateTable& table, int column, int position)
     return bar;
 }
 
+// A 32 x 32 picture on a fuchsia ground (the colour a transparent image leaves out).
+void drawPicture(TBitmap& picture)
+{
+    picture.SetSize(32, 32);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Brush()->SetColor(clFuchsia);
+    canvas->FillRect(TRect(0, 0, 32, 32));
+    canvas->Brush()->SetColor(clYellow);
+    canvas->Rectangle(4, 4, 28, 28);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Ellipse(10, 10, 22, 22);
+}
+
+TImage* image(StateTable& table, int column, TBitmap& picture)
+{
+    TImage* control = table.Add<TImage>(column);
+    control->SetAutoSize(false);
+    control->SetBoundsRect(table.Cell(column));
+    control->Picture()->SetGraphic(&picture);
+    return control;
+}
+
 } // namespace
 
 void FillPanelsPage(TWinControl* page)
@@ -90,6 +112,24 @@ void FillPanelsPage(TWinControl* page)
     transparent->SetCaption(L"Transparent");
     transparent->Font()->SetStyle(TFontStyles{fsBold});
     transparent->Font()->SetColor(clNavy);
+
+    table.Row(L"TImage", 56);
+    TBitmap picture;
+    drawPicture(picture);
+    image(table, 0, picture);
+    image(table, 1, picture)->SetCenter(true);
+    image(table, 2, picture)->SetStretch(true);
+    TImage* proportional = image(table, 4, picture);
+    proportional->SetProportional(true);
+    proportional->SetEnabled(false);
+    TPanel* ground = bevelled(table, 3, L"", bvNone, bvNone);
+    ground->SetColor(TColor(0xF0D8B0));
+    TImage* keyed = New<TImage>(page);
+    keyed->SetParent(ground);
+    keyed->SetBounds(0, 0, ground->Width(), ground->Height());
+    keyed->Picture()->SetGraphic(&picture);
+    keyed->SetCenter(true);
+    keyed->SetTransparent(true);
 
     table.Row(L"TProgressBar", 18);
     progress(table, 0, 45);
