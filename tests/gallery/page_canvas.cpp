@@ -239,10 +239,10 @@ void paintPage(TCanvas* canvas, const TRect& client)
     pens(canvas, Margin);
     brushes(canvas, Margin);
     systemColours(canvas, Margin + 104);
-    fonts(canvas, 230);
-    textRects(canvas, 230);
-    shapes(canvas, 440);
-    bitmaps(canvas, 440);
+    fonts(canvas, 244);
+    textRects(canvas, 244);
+    shapes(canvas, 450);
+    bitmaps(canvas, 450);
 }
 
 } // namespace
