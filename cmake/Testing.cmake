@@ -64,3 +64,19 @@ function(orvanta_mock_test name)
     set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK "${locks}")
   endforeach()
 endfunction()
+
+# orvanta_child_check(NAME SCRIPT script.py CHILD program SOURCES... LIBS...): a test's helper
+# program, and the Python script (tests/support/child_checks.py) that starts it under Wine and
+# checks from outside what it wrote or read.
+function(orvanta_child_check name)
+  cmake_parse_arguments(T "" "SCRIPT;CHILD" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_CHILD} ${T_SOURCES})
+  target_link_libraries(${T_CHILD} PRIVATE ${T_LIBS})
+  set_target_properties(${T_CHILD} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(ORVANTA_RUNS_TESTS)
+    add_test(NAME ${name}
+      COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/${T_SCRIPT}
+              --wine ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh --child $<TARGET_FILE:${T_CHILD}>)
+    orvanta_uses_wine(${name})
+  endif()
+endfunction()

@@ -38,6 +38,25 @@ void RegisterSecret(const UnicodeString& secret)
     std::stable_sort(s.texts.begin(), s.texts.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
 }
 
+void RegisterAddressSecret(const UnicodeString& address)
+{
+    const std::wstring text = address.str();
+    const size_t scheme = text.find(L"://");
+    const size_t host = scheme == std::wstring::npos ? 0 : scheme + 3;
+    const size_t rest = text.find_first_of(L"/?#", host);
+    if (scheme == std::wstring::npos || rest == std::wstring::npos) {
+        // Not an address of the usual form: the whole text is the secret.
+        RegisterSecret(address);
+        return;
+    }
+    const std::wstring secret = text.substr(rest);
+    RegisterSecret(secret);
+    std::wstring escaped;
+    for (const wchar_t c : secret)
+        escaped += c == L'/' ? std::wstring(L"\\/") : std::wstring(1, c);
+    RegisterSecret(escaped);
+}
+
 UnicodeString HideSecrets(const UnicodeString& text)
 {
     std::wstring result = text.str();

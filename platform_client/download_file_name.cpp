@@ -49,7 +49,10 @@ UnicodeString DownloadPathFor(const UnicodeString& fileName)
     if (name.IsEmpty())
         return UnicodeString();
     UnicodeString folder = TPath::GetTempPath();
-    if (!folder.IsEmpty() && folder[folder.Length()] != L'\\' && folder[folder.Length()] != L'/')
+    // Without a temporary folder the name alone would be a file in whatever the working folder is.
+    if (folder.IsEmpty())
+        return UnicodeString();
+    if (folder[folder.Length()] != L'\\' && folder[folder.Length()] != L'/')
         folder += L'\\';
     return folder + name;
 }

@@ -16,7 +16,7 @@ using vcl::UnicodeString;
 UnicodeString SafeDownloadName(const UnicodeString& fileName);
 
 // The user's temporary folder (ending with a separator) joined with SafeDownloadName(fileName);
-// "" when the name is refused.
+// "" when the name is refused or when the system names no temporary folder.
 UnicodeString DownloadPathFor(const UnicodeString& fileName);
 
 } // namespace OrvApi

@@ -216,9 +216,14 @@ UnicodeString Download::run(const UnicodeString& contributionId, const UnicodeSt
 {
     try {
         target_ = DownloadPathFor(fileName);
-        if (target_.IsEmpty()) {
+        if (target_.IsEmpty() && SafeDownloadName(fileName).IsEmpty()) {
             Trace(L"Download", L"File name refused: " + fileName);
             box("download_error", L"Invalid file name: " + fileName);
+            return UnicodeString();
+        }
+        if (target_.IsEmpty()) {
+            Trace(L"Download", L"No temporary folder to save " + fileName + L" into");
+            box("file_save_error", L"the temporary folder cannot be found");
             return UnicodeString();
         }
         const UnicodeString address =
@@ -337,12 +342,17 @@ UnicodeString Download::saveBody(PartFile& part, std::int64_t size)
 // The document body is a metadata record naming a direct download address.
 UnicodeString Download::fetchDirect(const UnicodeString& metadata)
 {
-    Trace(L"Response", L"Got document metadata: " + metadata.SubString(1, 300));
     const std::unique_ptr<TJSONValue> parsed(TJSONObject::ParseJSONValue(metadata));
     const auto* object = dynamic_cast<const TJSONObject*>(parsed.get());
     const auto* record = object ? dynamic_cast<const TJSONObject*>(object->GetValue(L"record")) : nullptr;
     UnicodeString url;
-    if (!StatusOk(parsed.get()) || !record || !RequiredText(*record, L"url", url))
+    const bool named = StatusOk(parsed.get()) && record && RequiredText(*record, L"url", url);
+    // The address alone grants access to the file: its token is masked in both lines, in the
+    // metadata before the line is cut so that no piece of it shows whole.
+    if (named)
+        RegisterAddressSecret(url);
+    Trace(L"Response", L"Got document metadata: " + HideSecrets(metadata).SubString(1, 300));
+    if (!named)
         return UnicodeString();
     Trace(L"Download", L"Found direct download URL: " + url);
 

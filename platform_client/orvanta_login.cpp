@@ -22,15 +22,15 @@ namespace {
 const wchar_t* const scopes[] = {L"DATA_USER_READ", L"PROJECTS_USER_READ", L"PROJECTS_USER_WRITE",
                                  L"CONTRIBUTIONS_USER_READ", L"CONTRIBUTIONS_USER_WRITE"};
 
-// The login replies carry the temporary token and the session token: they are known as secrets
-// before the body reaches the trace.
+// The login replies carry the security id, the temporary token and the session token: they are
+// known as secrets before the body reaches the trace.
 ReplyRules login_rules()
 {
     ReplyRules rules;
     rules.statusCodeLabel = true;
     rules.onBody = [](const UnicodeString& body, const TJSONValue* parsed) {
         if (const auto* object = dynamic_cast<const TJSONObject*>(parsed))
-            for (const wchar_t* name : {L"session_temp", L"session_id"}) {
+            for (const wchar_t* name : {L"security_id", L"session_temp", L"session_id"}) {
                 UnicodeString token;
                 if (RequiredText(*object, name, token))
                     RegisterSecret(token);
@@ -90,6 +90,7 @@ ApiResult OrvantaApi::RequestTemporaryToken()
         if (!RequiredText(object, L"url", address) || !RequiredText(object, L"security_id", security) ||
             !RequiredText(object, L"session_temp", temporary))
             return ApiResult(ApiStatus::RESPONSE_ERROR, InvalidStructure);
+        RegisterSecret(security);
         RegisterSecret(temporary);
         authorizationUrl = address;
         securityId = security;

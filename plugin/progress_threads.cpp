@@ -3,20 +3,13 @@
 #include "file_download_thread_data.h"
 #include "plugin.h"
 #include "progress_dialog.h"
+#include "vcl/SysInit.h"
 
 #include <exception>
 
 using vcl::UnicodeString;
 
 namespace {
-
-HMODULE this_module()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&this_module), &module);
-    return module;
-}
 
 // Waits for `milliseconds` while handling the thread's window messages as they come, so that the
 // window stays responsive between two polls (the user-interface thread may be blocked meanwhile).
@@ -86,7 +79,7 @@ DWORD run_progress_thread(LPVOID parameter, bool upload)
     // The thread's own reference to this module, taken when it was started: the host may unload
     // the plug-in while a window is still closing, and the thread's last instructions must not
     // run in freed code.
-    FreeLibraryAndExitThread(this_module(), 0);
+    FreeLibraryAndExitThread(vcl::HInstance(), 0);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ constexpr ButtonLook putIfcLook{"button_put_ifc", L"addFile32.png", L"addFile16.
 void Plugin::createButtons()
 {
     auto dress = [this](int id, const ButtonLook& look) {
-        ::set_button_text(hostHandle, id, get_text(look.textKey).c_str(), nullptr);
+        // The host's own text, null included: a missing text reaches the host as it is.
+        ::set_button_text(hostHandle, id, ::get_text(hostHandle, look.textKey), nullptr);
         if (look.largeImage)
             ::set_button_image(hostHandle, id, get_file(look.largeImage).c_str());
         ::set_button_small_image(hostHandle, id, get_file(look.smallImage).c_str());
@@ -59,9 +60,10 @@ void Plugin::setButtonsState()
         std::wstring hint;
         if (const OrvApi::UserData* user = api->GetUserData())
             hint = (user->name + L" " + user->lastname + L"\n" + user->email).str();
-        ::set_button_text(hostHandle, buttonLogin, get_text("button_logout").c_str(), hint.c_str());
+        ::set_button_text(hostHandle, buttonLogin, ::get_text(hostHandle, "button_logout"), hint.c_str());
     } else {
-        ::set_button_text(hostHandle, buttonLogin, get_text("button_login").c_str(), get_text("hint_not_logged").c_str());
+        ::set_button_text(hostHandle, buttonLogin, ::get_text(hostHandle, "button_login"),
+                          ::get_text(hostHandle, "hint_not_logged"));
     }
     ::set_button_state(hostHandle, buttonSelectCurrentProject, loggedIn, false);
     ::set_button_state(hostHandle, buttonSelectIfcFile, loggedIn, false);

@@ -50,9 +50,8 @@ void Plugin::openOrAddIfcFile(bool open)
         ShowError(get_text("title_error"), get_text("no_project_selected"));
         return;
     }
-    FileDownloadThreadData::Ptr record;
     try {
-        record = newTransferRecord(open, get_text("loading_files"));
+        FileDownloadThreadData::Ptr record = newTransferRecord(open, get_text("loading_files"));
         StartProgressThread(record.get(), ProgressBarThreadProc);
         record->finished = 1;
         Sleep(listingWindowMilliseconds);
@@ -60,8 +59,13 @@ void Plugin::openOrAddIfcFile(bool open)
         if (record->cancelled)
             return;
         const UnicodeString path = api->GetSelectedFileDownloadPath();
-        if (path.IsEmpty())
+        if (path.IsEmpty()) {
+            // A file was chosen but the download cannot place it (a name it refuses, no temporary
+            // folder): the download says why in its box, without a request. No file chosen: silent.
+            if (!api->selectedFile.fileName.IsEmpty())
+                api->DownloadSelectedFile(record.get());
             return;
+        }
 
         record = newTransferRecord(open, path.str());
         StartProgressThread(record.get(), ProgressBarThreadProc);
@@ -88,11 +92,8 @@ void Plugin::openOrAddIfcFile(bool open)
         record.reset();
         setButtonsState();
     } catch (const std::exception& exception) {
-        // The step is over: its window closes with the error instead of waiting for a Cancel.
-        if (record) {
-            record->errorMessage = exceptionMessage(exception);
-            record->finished = 1;
-        }
+        // The record in use is left unfinished: a failure must never show as a completed transfer,
+        // so its window stays until the user presses Cancel.
         ShowError(get_text("title_error"), exceptionMessage(exception));
         setButtonsState();
     }
@@ -108,7 +109,6 @@ void Plugin::buttonPutIfcFileOnClick()
         ShowError(get_text("title_error"), get_text("no_project_selected"));
         return;
     }
-    FileDownloadThreadData::Ptr record;
     try {
         const int count = ::get_loaded_ifc_files_count(hostHandle);
         for (int index = 0; index < count; ++index) {
@@ -119,7 +119,7 @@ void Plugin::buttonPutIfcFileOnClick()
             }
             if (!utils::askYesNoQuestion(this, "confirm_upload_file", name.str()))
                 continue;
-            record = newTransferRecord(false, name.str());
+            const FileDownloadThreadData::Ptr record = newTransferRecord(false, name.str());
             StartProgressThread(record.get(), UploadProgressBarThreadProc);
             const OrvApi::ApiResult result = api->PutFileInCurrentProject(name, record.get());
             if (result.IsSuccess()) {
@@ -132,13 +132,9 @@ void Plugin::buttonPutIfcFileOnClick()
                 record->finished = 1;
                 ShowError(get_text("title_error"), result.GetErrorMessage());
             }
-            record.reset();
         }
     } catch (const std::exception& exception) {
-        if (record) {
-            record->errorMessage = exceptionMessage(exception);
-            record->finished = 1;
-        }
+        // As in the open command: the record in use stays unfinished, its window waits for Cancel.
         ShowError(get_text("title_error"), exceptionMessage(exception));
     }
 }

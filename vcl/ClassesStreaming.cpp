@@ -435,8 +435,7 @@ void TWriter::writeProperty(TPersistent* instance, const TPropInfo& info, const 
         if (!object)
             return;
         if (auto* collection = dynamic_cast<TCollection*>(object)) {
-            if (collection->Count() == 0)
-                return;
+            // A collection has no default: an empty one is stored as an empty collection.
             WriteStr(name);
             WriteCollection(collection);
         } else {

@@ -1,5 +1,7 @@
 #include "vcl/ComCtrls.h"
 
+#include "vcl/SysInit.h"
+
 #include <algorithm>
 #include <commctrl.h>
 #include <mutex>
@@ -7,14 +9,6 @@
 namespace vcl {
 
 namespace {
-
-HMODULE this_module()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&this_module), &module);
-    return module;
-}
 
 // A DLL does not get the common controls of its manifest by itself: the process's default
 // context is the host's, which may name version 5. The context is made once from the module's
@@ -35,7 +29,7 @@ public:
 private:
     void create()
     {
-        const HMODULE module = this_module();
+        const HMODULE module = HInstance();
         if (!FindResourceW(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24)))
             return; // no manifest of our own: the process's context stays in force
         wchar_t path[MAX_PATH] = {};

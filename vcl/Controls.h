@@ -329,6 +329,26 @@ public:
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
 
+    // WM_PAINT drawn into a memory DC and copied to the window once; the window's own
+    // WM_ERASEBKGND is then answered without erasing (the memory DC is erased instead).
+    bool DoubleBuffered() const { return doubleBuffered_; }
+    void SetDoubleBuffered(bool doubleBuffered) { doubleBuffered_ = doubleBuffered; }
+    // A frame of this many pixels around the client area, outside it (WM_NCCALCSIZE), painted in
+    // the control's colour (WM_NCPAINT).
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int width);
+    // The background is the parent's drawing (and the parent's windowless children) under the
+    // control instead of the control's colour.
+    bool ParentBackground() const { return controlStyle_.Contains(csParentBackground); }
+    void SetParentBackground(bool parentBackground);
+    // Paints the control as the screen shows it (its frame, background, painting and children)
+    // into dc with the control's top-left corner at (x, y).
+    void PaintTo(HDC dc, int x, int y);
+    // Paints the visible windowless children into dc, which is in this control's client
+    // coordinates: from `first` on in z-order, or all of them when first is null. A transparent
+    // child that has its parent paint into its own DC uses this.
+    void PaintControls(HDC dc, TControl* first);
+
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
 
@@ -354,8 +374,10 @@ protected:
     // Called once the window exists (children are created after this).
     virtual void CreateHandle();
     virtual void PaintWindow(HDC dc);
-    void PaintControls(HDC dc, TControl* first);
     void PaintHandler(TMessage& message);
+    // The parent's erase and paint into dc, its window origin moved so that the parent's client
+    // coordinates line up with this control's client area.
+    void PaintParentBackground(HDC dc);
     virtual void AlignControls(TControl* control, TRect& rect);
     virtual void DoEnter();
     virtual void DoExit();
@@ -377,6 +399,39 @@ protected:
     // A window of its own on the desktop (a form) rather than a child window.
     virtual bool TopLevelWindow() const { return false; }
 
+    // The message methods WndProc dispatches to; a message a method does not take goes on to
+    // TControl::WndProc (the VCL's `inherited`).
+    void WMPaint(TMessage& message);
+    void WMEraseBkgnd(TMessage& message);
+    void WMSetFocus(TMessage& message);
+    void WMCommand(TMessage& message);
+    void WMNotify(TMessage& message);
+    void WMDrawItem(TMessage& message);
+    void WMMeasureItem(TMessage& message);
+    void WMScroll(TMessage& message);
+    void WMCtlColor(TMessage& message);
+    void CNCtlColor(TMessage& message);
+    void CNKeyDown(TMessage& message);
+    void CMChildKey(TMessage& message);
+    void WMKey(TMessage& message);
+    void CMInvalidate(TMessage& message);
+    void CMFontChanged(TMessage& message);
+    void CMColorChanged(TMessage& message);
+    void CMEnabledChanged(TMessage& message);
+    void CMCtl3DChanged(TMessage& message);
+    void CMParentCtl3DChanged(TMessage& message);
+    void WMWindowPosChanged(TMessage& message);
+    void WMSetCursor(TMessage& message);
+    void WMContextMenu(TMessage& message);
+    void WMMouseLeave(TMessage& message);
+    void WMNCDestroy(TMessage& message);
+    void WMNCCalcSize(TMessage& message);
+    void WMNCPaint(TMessage& message);
+    void WMPrintClient(TMessage& message);
+    // A mouse message over a windowless child (or to the child that has the mouse captured) goes
+    // to that child; true when it went there.
+    bool MouseToChild(TMessage& message);
+
     HWND handle_ = nullptr;
     WNDPROC defWndProc_ = nullptr;
     bool wantsMouseLeave_ = false;
@@ -386,6 +441,8 @@ private:
     void destroyChildHandles();
     void reflect(TMessage& message, HWND child);
     void trackMouse(TControl* over);
+    void paintDoubleBuffered();
+    void paintBorder(HDC windowDc);
 
     std::vector<TControl*> controls_;     // z-order, windowless and windowed
     std::vector<TWinControl*> tabList_;   // windowed children in tab order
@@ -398,6 +455,8 @@ private:
     TCreateParams* savedParams_ = nullptr;
     HBRUSH brush_ = nullptr;
     TColor brushColor_ = clNone;
+    bool doubleBuffered_ = false;
+    int borderWidth_ = 0;
 
 public:
     HBRUSH BrushHandle();

@@ -2,6 +2,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/SysInit.h"
 
 #include <vector>
 
@@ -10,14 +11,6 @@ namespace vcl {
 namespace {
 
 constexpr const wchar_t* dialogProperty = L"VclCommonDialog";
-
-HINSTANCE module_instance()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&module_instance), &module);
-    return module;
-}
 
 DWORD option_flags(TOpenOptions options)
 {
@@ -127,7 +120,7 @@ bool TOpenDialog::Execute(HWND parent)
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = parent ? parent : GetActiveWindow();
-    request.hInstance = TemplateModule() ? TemplateModule() : module_instance();
+    request.hInstance = TemplateModule() ? TemplateModule() : HInstance();
     request.lpstrFilter = filter_.IsEmpty() ? nullptr : filter.c_str();
     request.nFilterIndex = DWORD(filterIndex_);
     request.lpstrFile = file.data();

@@ -1,6 +1,7 @@
 #include "vcl/ExtCtrls.h"
 
 #include "vcl/Forms.h"
+#include "vcl/SysInit.h"
 
 #include <mutex>
 
@@ -127,14 +128,6 @@ namespace {
 
 constexpr const wchar_t* timerWindowClass = L"TTimerWindow";
 
-HINSTANCE timer_module()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&timer_module), &module);
-    return module;
-}
-
 } // namespace
 
 LRESULT CALLBACK TimerWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam)
@@ -189,13 +182,13 @@ void TTimer::updateTimer()
         std::call_once(registered, [] {
             WNDCLASSW windowClass{};
             windowClass.lpfnWndProc = TimerWindowProc;
-            windowClass.hInstance = timer_module();
+            windowClass.hInstance = HInstance();
             windowClass.lpszClassName = timerWindowClass;
             // A class of this name may survive from an earlier load of the module.
             UnregisterClassW(timerWindowClass, windowClass.hInstance);
             RegisterClassW(&windowClass);
         });
-        window_ = CreateWindowExW(0, timerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, timer_module(), nullptr);
+        window_ = CreateWindowExW(0, timerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, HInstance(), nullptr);
         if (!window_)
             throw EOSError(L"Error creating the window of a timer");
         SetWindowLongPtrW(window_, GWLP_USERDATA, LONG_PTR(this));

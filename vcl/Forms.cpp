@@ -1,5 +1,7 @@
 #include "vcl/Forms.h"
 
+#include "vcl/ControlsInternal.h"
+
 #include <algorithm>
 
 namespace vcl {
@@ -45,7 +47,7 @@ void HandleWindowException(const std::exception& error) { Application->HandleExc
 
 // ---- TCustomForm ----------------------------------------------------------------------------------
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), canvas_(new detail::TControlCanvas)
 {
     controlStyle_ = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     SetVisible(false);
@@ -59,7 +61,13 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
     Screen->addForm(this);
 }
 
-TCustomForm::~TCustomForm() { Screen->removeForm(this); }
+TCustomForm::TCustomForm(TComponent* owner, int) : TCustomForm(owner) {}
+
+TCustomForm::~TCustomForm()
+{
+    Screen->removeForm(this);
+    delete canvas_;
+}
 
 void TCustomForm::AfterConstruction()
 {
@@ -153,9 +161,10 @@ void TCustomForm::CreateHandle()
 
 void TCustomForm::PaintWindow(HDC dc)
 {
-    if (OnPaint)
-        OnPaint(this);
-    (void)dc;
+    if (!OnPaint)
+        return;
+    detail::PaintingCanvas painting(canvas_, dc, this, true);
+    OnPaint(this);
 }
 
 bool TCustomForm::Showing() const { return HandleAllocated() && IsWindowVisible(handle_); }

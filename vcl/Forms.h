@@ -24,6 +24,10 @@ using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 class TCustomForm : public TWinControl {
 public:
     explicit TCustomForm(TComponent* owner);
+    // The framework's create-new constructor: a form built in code, never from a form resource
+    // (the int only tells the two constructors apart). The stand-in reads no form resources yet,
+    // so the constructor above makes the same form for now.
+    TCustomForm(TComponent* owner, int dummy);
     ~TCustomForm() override;
     void BeforeDestruction() override;
 
@@ -43,6 +47,8 @@ public:
     // The window a modal or pop-up form stays above (a host's main window, say).
     HWND PopupParent() const { return popupParent_; }
     void SetPopupParent(HWND window) { popupParent_ = window; }
+    // What OnPaint draws on: the paint DC while OnPaint runs.
+    TCanvas* Canvas() { return canvas_; }
 
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
@@ -112,6 +118,7 @@ private:
     TWindowState windowState_ = wsNormal;
     bool keyPreview_ = false;
     HWND popupParent_ = nullptr;
+    TCanvas* canvas_;
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
     TWinControl* lastFocusedControl_ = nullptr;
@@ -124,6 +131,9 @@ private:
 class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+    TForm(TComponent* owner, int dummy) : TCustomForm(owner, dummy) {}
+    // A plain form without a form resource, made through the stand-in's creation path.
+    static TForm* CreateNew(TComponent* owner) { return New<TForm>(owner, 0); }
 };
 
 using TMessageEvent = std::function<void(MSG& message, bool& handled)>;

@@ -1,6 +1,7 @@
 #include "vcl/Menus.h"
 
 #include "vcl/ImgList.h"
+#include "vcl/SysInit.h"
 #include "vcl/SysUtils.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@ namespace vcl {
 namespace {
 
 constexpr const wchar_t* popupWindowClass = L"TPopupList";
-
-HINSTANCE module_instance()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&module_instance), &module);
-    return module;
-}
 
 // Owner-drawn items are measured and drawn through the window that owns the shown menu.
 LRESULT CALLBACK popup_window_proc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam)
@@ -66,14 +59,14 @@ HWND popup_window()
     if (!registered) {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = popup_window_proc;
-        windowClass.hInstance = module_instance();
+        windowClass.hInstance = HInstance();
         windowClass.lpszClassName = popupWindowClass;
         UnregisterClassW(popupWindowClass, windowClass.hInstance);
         RegisterClassW(&windowClass);
         registered = true;
     }
     return CreateWindowExW(WS_EX_TOOLWINDOW, popupWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           module_instance(), nullptr);
+                           HInstance(), nullptr);
 }
 
 } // namespace

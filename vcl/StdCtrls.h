@@ -14,7 +14,9 @@ enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+// lbVirtual: the window holds no strings (LBS_NODATA), only a count; OnData gives each text
+// when it is drawn or asked for.
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 enum TOwnerDrawStateItem : unsigned char { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault,
                                            odHotLight, odInactive, odNoAccel, odNoFocusRect, odReserved1,
@@ -25,6 +27,7 @@ TOwnerDrawState OwnerDrawState(UINT itemState);
 
 using TDrawItemEvent = std::function<void(TWinControl* control, int index, TRect rect, TOwnerDrawState state)>;
 using TMeasureItemEvent = std::function<void(TWinControl* control, int index, int& height)>;
+using TLBGetDataEvent = std::function<void(TWinControl* control, int index, UnicodeString& data)>;
 
 // A windowless text.
 class TCustomLabel : public TGraphicControl {
@@ -280,7 +283,11 @@ public:
 
     TStrings* Items();
     void SetItems(TStrings* items);
+    // The number of items; of a virtual list box, the count it was given.
     int Count();
+    // Only for lbVirtual (Exception otherwise): the rows the window shows (LB_SETCOUNT), kept
+    // over RecreateWnd without asking OnData for any text.
+    void SetCount(int count);
     int ItemIndex();
     void SetItemIndex(int index);
     bool MultiSelect() const { return multiSelect_; }
@@ -314,6 +321,8 @@ public:
 
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
+    // The text of a row of a virtual list box.
+    TLBGetDataEvent OnData;
 
     void WndProc(TMessage& message) override;
 
@@ -321,6 +330,8 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    // The text of a virtual row: OnData's, empty without one.
+    virtual UnicodeString DoGetData(int index);
     virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
     virtual void MeasureItem(int index, int& height);
     // Empties the window's list (LB_RESETCONTENT).
@@ -340,6 +351,7 @@ private:
     bool integralHeight_ = false;
     int savedItemIndex_ = -1;
     int savedTopIndex_ = 0;
+    int virtualCount_ = 0;
 };
 
 class TListBox : public TCustomListBox {

@@ -5,7 +5,9 @@
 #include "vcl/ClassesErrors.h"
 #include "vcl/StdCtrlsItems.h"
 
+#include <algorithm>
 #include <commctrl.h>
+#include <cwchar>
 
 #include <windowsx.h>
 
@@ -92,8 +94,13 @@ void TCustomListBox::CreateParams(TCreateParams& params)
 {
     TWinControl::CreateParams(params);
     CreateSubClass(params, L"LISTBOX");
-    params.Style |= WS_HSCROLL | WS_VSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
-    if (sorted_)
+    params.Style |= WS_HSCROLL | WS_VSCROLL | LBS_NOTIFY;
+    // A list without data has neither strings nor an order of its own.
+    if (style_ == lbVirtual)
+        params.Style |= LBS_NODATA | LBS_OWNERDRAWFIXED;
+    else
+        params.Style |= LBS_HASSTRINGS;
+    if (sorted_ && style_ != lbVirtual)
         params.Style |= LBS_SORT;
     if (multiSelect_)
         params.Style |= extendedSelect_ ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
@@ -121,7 +128,10 @@ void TCustomListBox::CreateWnd()
         SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight_);
     if (columns_ > 0)
         SendMessageW(Handle(), LB_SETCOLUMNWIDTH, WPARAM((Width() + columns_ - 1) / columns_), 0);
-    items_->Restore();
+    if (style_ == lbVirtual)
+        SendMessageW(Handle(), LB_SETCOUNT, WPARAM(virtualCount_), 0);
+    else
+        items_->Restore();
     if (savedItemIndex_ >= 0)
         SetItemIndex(savedItemIndex_);
     SendMessageW(Handle(), LB_SETTOPINDEX, WPARAM(savedTopIndex_), 0);
@@ -132,7 +142,9 @@ void TCustomListBox::DestroyWnd()
     if (HandleAllocated() && !ComponentState().Contains(csDestroying)) {
         savedItemIndex_ = ItemIndex();
         savedTopIndex_ = TopIndex();
-        items_->Save();
+        // A virtual list's rows are the count alone: nothing to copy.
+        if (style_ != lbVirtual)
+            items_->Save();
     }
     TWinControl::DestroyWnd();
 }
@@ -141,7 +153,24 @@ TStrings* TCustomListBox::Items() { return items_; }
 
 void TCustomListBox::SetItems(TStrings* items) { items_->Assign(items); }
 
-int TCustomListBox::Count() { return items_->Count(); }
+int TCustomListBox::Count() { return style_ == lbVirtual ? virtualCount_ : items_->Count(); }
+
+void TCustomListBox::SetCount(int count)
+{
+    if (style_ != lbVirtual)
+        throw Exception(L"Listbox (" + Name() + L") style must be virtual in order to set Count");
+    virtualCount_ = std::max(count, 0);
+    if (HandleAllocated())
+        SendMessageW(Handle(), LB_SETCOUNT, WPARAM(virtualCount_), 0);
+}
+
+UnicodeString TCustomListBox::DoGetData(int index)
+{
+    UnicodeString data;
+    if (OnData)
+        OnData(this, index, data);
+    return data;
+}
 
 int TCustomListBox::ItemIndex()
 {
@@ -300,7 +329,7 @@ void TCustomListBox::DrawItem(int index, TRect rect, TOwnerDrawState state)
     if (OnDrawItem)
         OnDrawItem(this, index, rect, state);
     else
-        draw_text_item(&canvas_, rect, items_->Strings(index));
+        draw_text_item(&canvas_, rect, style_ == lbVirtual ? DoGetData(index) : items_->Strings(index));
 }
 
 void TCustomListBox::MeasureItem(int index, int& height)
@@ -329,6 +358,21 @@ void TCustomListBox::WndProc(TMessage& message)
         TWinControl::WndProc(message);
         RecreateWnd();
         return;
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+        // A list without data asks its owner; Items reads through these messages too.
+        if (style_ == lbVirtual) {
+            if (int(message.WParam) < 0 || int(message.WParam) >= virtualCount_) {
+                message.Result = LB_ERR;
+                return;
+            }
+            const UnicodeString data = DoGetData(int(message.WParam));
+            if (message.Msg == LB_GETTEXT)
+                std::wcscpy(reinterpret_cast<wchar_t*>(message.LParam), data.c_str());
+            message.Result = data.Length();
+            return;
+        }
+        break;
     case CN_DRAWITEM:
         draw_owner_item(this, &canvas_, *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam), &TCustomListBox::DrawItem);
         message.Result = 1;

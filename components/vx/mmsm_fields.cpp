@@ -1,5 +1,6 @@
 #include "mmsm_fields.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -21,6 +22,14 @@ long long take(int h, void* p, unsigned n)
 }
 
 bool get(int h, void* p, unsigned n) { return take(h, p, n) == (long long)n; }
+
+// A 16-bit count, `n` bytes of the text and `zeros` terminating zero bytes: the field as its
+// reader expects it, whatever the caller then does with the result.
+bool put_counted(int h, unsigned short count, const void* text, unsigned n, unsigned zeros)
+{
+    const char zero[2] = {0, 0};
+    return put(h, &count, 2) && put(h, text, n) && put(h, zero, zeros);
+}
 
 } // namespace
 
@@ -49,16 +58,16 @@ bool mmsm_write_double(int h, double v) { return put(h, &v, 8); }
 bool mmsm_read_buffer(int h, void* p, unsigned n) { return get(h, p, n); }
 bool mmsm_write_buffer(int h, const void* p, unsigned n) { return put(h, p, n); }
 
+// A text longer than its 16-bit count holds is written cut to what the count holds, still
+// terminated, so that the fields after it stay where their readers look; the cut is reported as a
+// failure.
 bool mmsm_write_char_tbl(int h, const char* s)
 {
     if (!s)
         s = "";
-    const std::size_t n = std::strlen(s);
-    // The count is 16 bits: a longer text used to be stored with its count cut.
-    if (n > max_u16)
-        return false;
-    const unsigned short count = (unsigned short)n;
-    return put(h, &count, 2) && put(h, s, unsigned(n + 1));
+    const std::size_t length = std::strlen(s);
+    const std::size_t n = std::min(length, max_u16);
+    return put_counted(h, (unsigned short)n, s, unsigned(n), 1) && n == length;
 }
 
 bool mmsm_read_char_tbl(int h, char* out, unsigned out_size)
@@ -81,11 +90,10 @@ bool mmsm_write_wchar_tbl(int h, const wchar_t* s)
 {
     if (!s)
         s = L"";
-    const std::size_t n = std::wcslen(s) * 2;
-    if (n > max_u16)
-        return false;
-    const unsigned short count = (unsigned short)n;
-    return put(h, &count, 2) && put(h, s, unsigned(n + 1));
+    const std::size_t units = std::wcslen(s);
+    const std::size_t kept = std::min(units, max_u16 / 2);
+    // The units and the low byte of the terminating zero unit.
+    return put_counted(h, (unsigned short)(kept * 2), s, unsigned(kept * 2), 1) && kept == units;
 }
 
 bool mmsm_read_wchar_tbl(int h, wchar_t* out, unsigned out_units)
@@ -120,11 +128,13 @@ bool mmsm_read_string(int h, vcl::UnicodeString& s)
 
 bool mmsm_write_char_str(int h, const char* s)
 {
-    const std::size_t n = s ? std::strlen(s) : 0;
-    if (n > max_u16)
-        return false;
-    const unsigned short count = (unsigned short)n;
-    return put(h, &count, 2) && (n == 0 || put(h, s, unsigned(n + 1)));
+    const std::size_t length = s ? std::strlen(s) : 0;
+    if (length == 0) {
+        const unsigned short zero = 0;
+        return put(h, &zero, 2);
+    }
+    const std::size_t n = std::min(length, max_u16);
+    return put_counted(h, (unsigned short)n, s, unsigned(n), 1) && n == length;
 }
 
 bool mmsm_read_char_str(int h, char** out)

@@ -3,9 +3,10 @@
 // and write the same files), the odd byte counts of the wide forms included.
 //
 // Writers return true when every byte was written. Readers return true when every byte was read;
-// a short read copies what remains, moves past it and gives false. A string whose count does not
-// fit the 16-bit field (64 KiB or more) is refused: nothing is written and false comes back. A
-// count read from a file never makes a reader write past the array it was given.
+// a short read copies what remains, moves past it and gives false. A string longer than its 16-bit
+// count holds is written cut to what the count holds, terminated as its form is, and false comes
+// back: the field stays well-formed, so the fields after it read back in place. A count read from
+// a file never makes a reader write past the array it was given.
 #pragma once
 
 #include "mmsm.h"

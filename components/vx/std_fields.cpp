@@ -1,5 +1,6 @@
 #include "std_fields.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -16,6 +17,14 @@ bool chain(bool* ok, bool step)
 }
 
 bool put(int h, const void* p, unsigned n) { return n == 0 || mmsm_write(h, p, n) == (long long)n; }
+
+// A 16-bit count, `n` bytes of the text and `zeros` terminating zero bytes: a text longer than its
+// count holds is written cut, still whole as a field, so that the fields after it stay in place.
+bool put_counted(int h, unsigned short count, const void* text, unsigned n, unsigned zeros)
+{
+    const char zero[2] = {0, 0};
+    return put(h, &count, 2) && put(h, text, n) && put(h, zero, zeros);
+}
 
 long long take(int h, void* p, unsigned n)
 {
@@ -115,12 +124,10 @@ bool std_write_len_str(int h, const char* s, bool* ok)
         const unsigned short zero = 0;
         return chain(ok, put(h, &zero, 2));
     }
-    const std::size_t n = std::strlen(s) + 1;
-    // The count is 16 bits: a longer text used to be stored with its count cut.
-    if (n > max_u16)
-        return chain(ok, false);
-    const unsigned short count = (unsigned short)n;
-    return chain(ok, put(h, &count, 2) && put(h, s, unsigned(n)));
+    // The count includes the NUL.
+    const std::size_t length = std::strlen(s);
+    const std::size_t kept = std::min(length, max_u16 - 1);
+    return chain(ok, put_counted(h, (unsigned short)(kept + 1), s, unsigned(kept), 1) && kept == length);
 }
 
 bool std_read_len_str(int h, char* out, int max, bool* ok)
@@ -144,11 +151,10 @@ bool std_write_len_wstr(int h, const wchar_t* s, bool* ok)
         const unsigned short zero = 0;
         return chain(ok, put(h, &zero, 2));
     }
-    const std::size_t n = std::wcslen(s) * 2 + 2;
-    if (n > max_u16)
-        return chain(ok, false);
-    const unsigned short count = (unsigned short)n;
-    return chain(ok, put(h, &count, 2) && put(h, s, unsigned(n)));
+    // The count includes the zero unit.
+    const std::size_t units = std::wcslen(s);
+    const std::size_t kept = std::min(units, (max_u16 - 2) / 2);
+    return chain(ok, put_counted(h, (unsigned short)(kept * 2 + 2), s, unsigned(kept * 2), 2) && kept == units);
 }
 
 bool std_read_len_wstr(int h, wchar_t* out, int max_units, bool* ok)
@@ -173,15 +179,13 @@ bool std_read_len_wstr(int h, wchar_t* out, int max_units, bool* ok)
 
 bool std_write_vxstr(int h, VxStr* s)
 {
-    const int n = s ? s->length() : 0;
-    if (n <= 0) {
+    const int length = s ? s->length() : 0;
+    if (length <= 0) {
         const unsigned short zero = 0;
         return put(h, &zero, 2);
     }
-    if (std::size_t(n) > max_u16)
-        return false;
-    const unsigned short count = (unsigned short)n;
-    return put(h, &count, 2) && put(h, s->text, unsigned(n) + 1);
+    const std::size_t n = std::min(std::size_t(length), max_u16);
+    return put_counted(h, (unsigned short)n, s->text, unsigned(n), 1) && n == std::size_t(length);
 }
 
 bool std_read_vxstr(int h, VxStr* s)
@@ -204,15 +208,13 @@ bool std_read_vxstr(int h, VxStr* s)
 
 bool std_write_string(int h, vcl::AnsiString* s)
 {
-    const std::size_t n = s ? std::size_t(s->Length()) : 0;
-    if (n == 0) {
+    const std::size_t length = s ? std::size_t(s->Length()) : 0;
+    if (length == 0) {
         const unsigned short zero = 0;
         return put(h, &zero, 2);
     }
-    if (n > max_u16)
-        return false;
-    const unsigned short count = (unsigned short)n;
-    return put(h, &count, 2) && put(h, s->c_str(), unsigned(n + 1));
+    const std::size_t n = std::min(length, max_u16);
+    return put_counted(h, (unsigned short)n, s->c_str(), unsigned(n), 1) && n == length;
 }
 
 bool std_read_string(int h, vcl::AnsiString* s)

@@ -2,9 +2,10 @@
 // (a failed step clears it, nothing ever sets it; a null flag is allowed everywhere) and further
 // string forms. Little-endian, no padding; each writer pairs with the reader of the same name.
 //
-// A string whose count does not fit its 16-bit field (64 KiB or more) is refused: nothing is
-// written, false comes back and `ok` is cleared. A count read from a file never makes a reader
-// write past the array it was given nor allocate more than the file still holds.
+// A string longer than its 16-bit count holds is written cut to what the count holds, terminated as
+// its form is (a well-formed field, so the fields after it read back in place); false comes back
+// and `ok` is cleared. A count read from a file never makes a reader write past the array it was
+// given nor allocate more than the file still holds.
 #pragma once
 
 #include "mmsm.h"

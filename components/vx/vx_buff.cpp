@@ -3,6 +3,7 @@
 #include "strfunct.h"
 #include "vx_error.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -176,21 +177,27 @@ void VxBuff::add_wide_str(vcl::UnicodeString const& s) { add_wstr(s.c_str()); }
 
 void VxBuff::add_ansi_str(vcl::AnsiString* s) { add_cstr(s ? s->c_str() : nullptr); }
 
+// The three counted texts: a text longer than its 16-bit count holds (the count includes the
+// terminator) is added cut to what the count holds, still terminated, so that the fields after it
+// read back in place; the cut is reported as false.
 bool VxBuff::add_len_cstr(const char* s)
 {
     if (!s) {
         add_ushort(0);
         return true;
     }
-    const std::size_t n = std::strlen(s) + 1;
-    // The count is 16 bits: a longer text used to be stored with its count cut, losing the NUL.
-    if (n > max_u16)
-        return false;
+    return add_counted_text(s, std::strlen(s));
+}
+
+bool VxBuff::add_counted_text(const char* s, std::size_t length)
+{
     if (!owns)
         throw VxReadException();
-    add_ushort((unsigned short)n);
-    add(s, int(n));
-    return true;
+    const std::size_t kept = std::min<std::size_t>(length, max_u16 - 1);
+    add_ushort((unsigned short)(kept + 1));
+    add(s, int(kept));
+    add_char(0);
+    return kept == length;
 }
 
 bool VxBuff::add_len_wstr(const wchar_t* s)
@@ -199,14 +206,14 @@ bool VxBuff::add_len_wstr(const wchar_t* s)
         add_ushort(0);
         return true;
     }
-    const std::size_t n = std::wcslen(s) * 2 + 2;
-    if (n > max_u16)
-        return false;
     if (!owns)
         throw VxReadException();
-    add_ushort((unsigned short)n);
-    add(s, int(n));
-    return true;
+    const std::size_t units = std::wcslen(s);
+    const std::size_t kept = std::min<std::size_t>(units, (max_u16 - 2) / 2);
+    add_ushort((unsigned short)(kept * 2 + 2));
+    add(s, int(kept * 2));
+    add_ushort(0);
+    return kept == units;
 }
 
 bool VxBuff::add_vx_str(VxStr* s)
@@ -215,14 +222,7 @@ bool VxBuff::add_vx_str(VxStr* s)
         add_ushort(0);
         return true;
     }
-    const unsigned n = unsigned(s->length()) + 1;
-    if (n > max_u16)
-        return false;
-    if (!owns)
-        throw VxReadException();
-    add_ushort((unsigned short)n);
-    add(s->text, int(n));
-    return true;
+    return add_counted_text(s->text, std::size_t(s->length()));
 }
 
 void VxBuff::add_vx_buff(VxBuff* other)

@@ -74,10 +74,10 @@ public:
     void add_wide_str(vcl::UnicodeString const& s);
     void add_ansi_str(vcl::AnsiString* s);    // text and NUL; empty (or null) gives one zero byte
     // u16 count = length + 1, text, NUL; null gives the u16 0 alone. A text whose count does not
-    // fit 16 bits (65,535 bytes or more) appends nothing and gives false.
+    // fit 16 bits (65,535 bytes or more) is cut to 65,534 bytes, still terminated, and gives false.
     bool add_len_cstr(const char* s);
-    // u16 byte count = 2 x units + 2, units, zero unit; null gives the u16 0 alone. False, nothing
-    // appended, when the count does not fit 16 bits.
+    // u16 byte count = 2 x units + 2, units, zero unit; null gives the u16 0 alone. A text whose
+    // count does not fit 16 bits is cut to 32,766 units, still terminated, and gives false.
     bool add_len_wstr(const wchar_t* s);
     // u16 count = length + 1, text, NUL; a VxStr without text gives the u16 0 alone. False as above.
     bool add_vx_str(VxStr* s);
@@ -177,6 +177,8 @@ private:
     void reallocate(unsigned new_capacity);
     void grow_by(std::uint64_t n);             // the "length + n >= capacity" rule
     void add_byte(unsigned char v);
+    // A 16-bit count (NUL included), the text cut to what the count holds, a NUL; false when cut.
+    bool add_counted_text(const char* s, std::size_t length);
     void need(unsigned k) const;               // throws unless k bytes remain
     bool has(unsigned k) const { return k <= remaining(); }
     template <class T> T read_value();

@@ -1,5 +1,7 @@
 #include "vx_find_file.h"
 
+#include "path_parts.h"
+
 #include "vxfl.h"
 
 #include <cstdio>
@@ -154,9 +156,8 @@ bool create_file(const wchar_t* path)
 
 bool remove_dir_files(const wchar_t* dir, const wchar_t* mask)
 {
-    wchar_t drive[_MAX_DRIVE], folder[_MAX_DIR];
-    _wsplitpath(dir ? dir : L"", drive, folder, nullptr, nullptr);
-    const std::wstring base = std::wstring(drive) + folder;
+    const PathParts<wchar_t> parts(dir);
+    const std::wstring base = parts.drive + parts.dir;
     Find_File f(base + (mask ? mask : L"*"), 0);
     for (bool more = f.found(); more; more = f.Next())
         if (!DeleteFileW((base + f.get_name()).c_str()))

@@ -17,39 +17,52 @@ namespace {
 constexpr int ring_count = 20;
 constexpr int ring_size = 101;
 constexpr unsigned char group_mark = 0xA0;
-// Fixed forms of magnitudes from here on would not fit a ring buffer.
-constexpr double exponent_limit = 1e18;
+// Amounts and prices take the exponent form only above this magnitude; every other function prints
+// its fixed form while it fits a ring buffer.
+constexpr double amount_exponent_limit = 1e18;
 
 alignas(wchar_t) char ring[ring_count][ring_size];
 int ring_index = ring_count;
 
 const double decimal_steps[7] = {1, 0.1, 0.01, 0.001, 0.0001, 0.00001, 0.000001};
 const char* const decimal_formats[7] = {"%.0lf", "%.1lf", "%.2lf", "%.3lf", "%.4lf", "%.5lf", "%.6lf"};
-const wchar_t* const decimal_wformats[7] = {L"%.0lf", L"%.1lf", L"%.2lf", L"%.3lf", L"%.4lf", L"%.5lf", L"%.6lf"};
 
 int clamp_decimals(int decimals) { return std::clamp(decimals, 0, 6); }
 
 char decimal_separator() { return char(vcl::FormatSettings.DecimalSeparator & 0xFF); }
 
-// printf of `x` with `format` into a ring buffer, or "%.18e" where the fixed form is too long.
+// printf of `x` with `format` into `out` of `size` characters; a fixed form that would not fit
+// (magnitudes of about 1e90 and more) takes the exponent form instead of being cut.
+void print_into(char* out, size_t size, const char* format, double x)
+{
+    const int n = std::snprintf(out, size, format, x);
+    if (n < 0 || size_t(n) >= size)
+        std::snprintf(out, size, "%.18e", x);
+}
+
 char* print(const char* format, double x)
 {
     char* out = get_format_buffer();
-    if (!std::isfinite(x) || std::fabs(x) >= exponent_limit)
-        std::snprintf(out, ring_size, "%.18e", x);
-    else
-        std::snprintf(out, ring_size, format, x);
+    print_into(out, ring_size, format, x);
     return out;
 }
 
-wchar_t* wprint(const wchar_t* format, double x)
+// An amount or a price: the exponent form once the magnitude exceeds the limit.
+char* print_amount(const char* format, double x)
 {
+    return print(std::fabs(x) > amount_exponent_limit && std::isfinite(x) ? "%.18e" : format, x);
+}
+
+// The wide ring buffer holds half as many characters; the texts are plain ASCII.
+wchar_t* wprint(const char* format, double x)
+{
+    char text[ring_size / sizeof(wchar_t)];
+    print_into(text, sizeof text, format, x);
     wchar_t* out = reinterpret_cast<wchar_t*>(get_format_buffer());
-    const size_t units = ring_size / sizeof(wchar_t);
-    if (!std::isfinite(x) || std::fabs(x) >= exponent_limit)
-        std::swprintf(out, units, L"%.18e", x);
-    else
-        std::swprintf(out, units, format, x);
+    size_t i = 0;
+    for (; text[i]; ++i)
+        out[i] = wchar_t(static_cast<unsigned char>(text[i]));
+    out[i] = 0;
     return out;
 }
 
@@ -164,7 +177,7 @@ const char* format_wartosc(double x, int decimals)
     if (x == 0)
         return std::strcpy(get_format_buffer(), "");
     decimals = clamp_decimals(decimals);
-    char* out = print(decimal_formats[decimals], round_double(x, decimals));
+    char* out = print_amount(decimal_formats[decimals], round_double(x, decimals));
     put_commas(out, ring_width);
     return change_dot_to_DS(out);
 }
@@ -175,7 +188,7 @@ const char* format_cena(double x)
 {
     if (std::fabs(x) < 0.001)
         return show_zero_cena ? format_wartosc_zero(0, 2, true, true) : std::strcpy(get_format_buffer(), "");
-    char* out = print("%.2lf", x);
+    char* out = print_amount("%.2lf", x);
     put_commas(out, ring_width);
     return change_dot_to_DS(out);
 }
@@ -235,7 +248,7 @@ const char* format_wartosc_ex(double x, int decimals, int minimum)
 const wchar_t* format_wartosc_exw(double x, int decimals, int minimum)
 {
     decimals = clamp_decimals(decimals);
-    wchar_t* out = wprint(decimal_wformats[decimals], x);
+    wchar_t* out = wprint(decimal_formats[decimals], x);
     put_commas(out, int(ring_size / sizeof(wchar_t)) - 2);
     change_dot_to_DS(out);
     if (!std::wcschr(out, L'e'))

@@ -33,8 +33,9 @@ double round_cena(double x);
 int round_up_to_int(double x);
 
 // ---- Formatting into the ring ---------------------------------------------------------------
-// A value whose fixed form would need more than the buffer holds (magnitude 1e18 and more) is
-// written in the form "%.18e" by every function here.
+// Amounts and prices (format_wartosc, format_cena) are written in the form "%.18e" when their
+// magnitude exceeds 1e18; every function writes that form for a value whose fixed form would not
+// fit the buffer (magnitudes of about 1e90 and more).
 
 // Amount: "" for zero (the value as given); else rounded, grouped, locale separator.
 const char* format_wartosc(double x, int decimals);

@@ -7,6 +7,10 @@
 
 #include "vcl/System.h"
 
+#include <concepts>
+#include <cstdarg>
+#include <cstring>
+
 namespace vcl {
 class TCustomEdit;
 class TMemo;
@@ -85,20 +89,48 @@ public:
     static int* vxstr_realloc(int* block, int size);
 
 private:
+    struct Growth {
+        long long bytes, capacity;
+    };
     int* counters() const { return reinterpret_cast<int*>(text) - 2; }
-    void reallocate(int bytes, int capacity);
-    void replace(const char* s, int n);       // the replacing growth rule
-    void append(const char* s, int k);        // the appending growth rule
+    void set_length(int n);                   // the length counter and the terminator
+    // Resizes the block in place (the text kept); for operations whose sources lie elsewhere.
+    void reallocate(Growth growth);
+    // Moves the text to a new block and answers the old one, still readable, for the caller to
+    // free once it has copied sources that may lie in it (null when there was none).
+    int* move_to_new_block(Growth growth, bool keep_text);
+    // Room for a text of n characters replacing this one, or for k characters appended, by the
+    // growth rules; `fresh` asks for a new block even when the text fits (a source lies in it).
+    // Answers the old block as move_to_new_block does, or null when the block stayed.
+    bool fits_replacing(long long n) const;
+    bool fits_appending(long long k) const;
+    int* room_to_replace(long long n, bool fresh = false);
+    int* room_to_append(long long k, bool fresh = false);
+    void replace(const char* s, int n);       // one source, which may lie in this block
+    void append(const char* s, int k);
+    void format(bool append, const char* fmt, va_list args);
+    void pieces(bool append, const char* first, va_list args);
+    void add_ansi(bool append, const wchar_t* s, int length);
     bool inside(const void* p) const;
-    void vsprintf_(bool append, const char* fmt, va_list args);
 };
 
-// The free comparisons: a null or block-less right side equals exactly a block-less left side,
-// otherwise ordinal equality (a missing left text as ""). C++ cannot tell a free operator== from
-// the member one of the same arguments, so the free equality carries a name of its own; the free
-// operator!= is its negation.
-bool vxstr_eq(VxStr const& a, const char* s);
-bool vxstr_eq(VxStr const& a, VxStr const& b);
+// The free equality: a null right side, or one without a block, equals exactly a left side
+// without a block; otherwise ordinal equality (a missing left text as ""). It is reached by name,
+// operator==(a, s): the expression a == s keeps choosing the member operator, which C++ prefers
+// because the free one is a template (it would otherwise be ambiguous with the member of the
+// same arguments). The free operator!= is its negation.
+template <typename Str>
+    requires std::same_as<Str, VxStr>
+bool operator==(Str const& a, const char* s)
+{
+    return s ? std::strcmp(a.c_str(), s) == 0 : a.text == nullptr;
+}
+template <typename Str>
+    requires std::same_as<Str, VxStr>
+bool operator==(Str const& a, Str const& b)
+{
+    return operator==(a, static_cast<const char*>(b.text));
+}
 bool operator!=(VxStr const& a, const char* s);
 bool operator!=(VxStr const& a, VxStr const& b);
 

@@ -123,6 +123,11 @@ def project_seed(base, kind):
                     "date_create": "2026-03-02 09:00:00", "size": len(BRIDGE), "files": [], "folders": [],
                     "documents": [{"id": 9102, "filename": "bridge.ifc", "delivery": "direct",
                                    "content": BRIDGE}]}],
+        # A name that Windows keeps for a device: the download refuses it.
+        "refused": [{"id": 605, "project_id": 201, "name": "Device", "description": "Device",
+                     "date_create": "2026-03-05 09:00:00", "size": len(TOWER),
+                     "files": [{"filename": "con.ifc", "size": len(TOWER)}], "folders": [],
+                     "documents": [{"id": 9105, "name": "con.ifc", "content": TOWER}]}],
         "empty": [],
         "no_ifc": [{"id": 604, "project_id": 201, "name": "Notes", "description": "Notes",
                     "date_create": "2026-03-04 09:00:00", "size": 11,
@@ -428,7 +433,7 @@ def main():
         os.environ["ORVANTA_BROWSER_RECORD"] = str(viewer.root / "browser.jsonl")
         control("POST", "reset")
         base = control("GET", "state")
-        seed = {kind: project_seed(base, kind) for kind in ("inline", "direct", "empty", "no_ifc")}
+        seed = {kind: project_seed(base, kind) for kind in ("inline", "direct", "refused", "empty", "no_ifc")}
         annex = viewer.root / "annex.ifc"
         annex.write_text(TOWER.replace("'Tower'", "'Annex'"), encoding="ascii")
         local = windows_path(annex)
@@ -479,6 +484,14 @@ def main():
                 Case("open", [], ["click Open IFC", "wait 200"], [error(text)], True),
                 Case("add", [], ["click Add IFC to model", "wait 200"], [error(text)], True),
             ], setup=LOGIN + SELECT + [f"open {local}", "wait 200"], base_models=[local])
+        # A chosen file whose name the download refuses: its box, no download request, no file.
+        run, made = run_cases(t, viewer, "project: a name the download refuses", seed["refused"], [
+            Case("open", [], ["click Open IFC", "wait 200"],
+                 [Box(INFO, ONE_FILE + "con.ifc"), error(DOWNLOAD_ERROR + "Invalid file name: con.ifc")], True),
+        ], setup=LOGIN + SELECT)
+        downloads = [r["target"] for r in made if "/documents/" in r["target"] or
+                     r["target"].startswith(API + "/contributions/605?expand=documents&lang_interface=")]
+        t.check("project: a name the download refuses: nothing downloaded", not downloads, downloads)
         no_language(t, viewer, seed["inline"])
     return t.finish()
 

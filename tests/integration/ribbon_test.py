@@ -119,6 +119,20 @@ def main():
         t.check("Polish texts", 'button 2 "Zaloguj" hint="Nie zalogowano do Orvanta"' in run.stdout
                 and '"Dodaj IFC do modelu"' in run.stdout, run.stdout)
 
+        # Without the language file the host has no texts: the buttons receive its null texts as
+        # they are, at creation and at the refresh.
+        language = data / "lang.en"
+        kept = language.read_bytes()
+        language.unlink()
+        try:
+            run = viewer.run(["dump-ribbon"])
+        finally:
+            language.write_bytes(kept)
+        texts = run.calls("set_button_text")
+        t.check("no language file: null texts reach the host", run.returncode == 0 and
+                texts[:5] == [f"set_button_text(host, {i}, null, null)" for i in (2, 3, 4, 5, 6)] and
+                "set_button_text(host, 2, null, null)" in texts[5:], texts)
+
         # A disabled button cannot be clicked; the script says so and goes on.
         run = viewer.run(["click Select project", "dump-ribbon"])
         t.check("a disabled button is not run", run.returncode == 1 and "the button is disabled" in run.stdout

@@ -1,35 +1,21 @@
-// The robot's pictures: what a window shows on the screen, copied from the screen and encoded
-// as PNG by the platform's imaging component (windowscodecs).
+// The robot's pictures: what a window shows on the screen, copied from the screen into a bitmap
+// and saved as PNG by the window library's TPngImage.
 #include "ui_robot.h"
 
-#include <objbase.h>
-#include <wincodec.h>
-
-#include <vector>
+#include "vcl/PngImage.h"
 
 namespace ui_robot {
 
 namespace {
 
-template <typename T> struct ComPtr {
-    T* p = nullptr;
-    ~ComPtr()
-    {
-        if (p)
-            p->Release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
-};
-
-// The window's pixels as 32-bit BGRA rows, top-down.
-bool capture(HWND window, int& width, int& height, std::vector<BYTE>& pixels)
+// The window as the screen shows it, in bitmap.
+bool capture(HWND window, vcl::TBitmap& bitmap)
 {
     RECT bounds{};
     if (!GetWindowRect(window, &bounds))
         return false;
-    width = bounds.right - bounds.left;
-    height = bounds.bottom - bounds.top;
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
     if (width <= 0 || height <= 0)
         return false;
     // The window on top, drawn, before the screen is read.
@@ -44,81 +30,29 @@ bool capture(HWND window, int& width, int& height, std::vector<BYTE>& pixels)
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
         Sleep(60);
     }
+    bitmap.SetSize(width, height);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        ok = BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY) != FALSE;
-        GdiFlush();
-        pixels.assign(static_cast<BYTE*>(bits), static_cast<BYTE*>(bits) + size_t(width) * size_t(height) * 4);
-        // Opaque: the screen leaves the alpha bytes empty.
-        for (size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 0xFF;
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
+    const bool ok =
+        BitBlt(bitmap.Canvas()->Handle(), 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY) != FALSE;
     ReleaseDC(nullptr, screen);
     return ok;
-}
-
-bool encode_png(const std::wstring& path, int width, int height, std::vector<BYTE>& pixels)
-{
-    ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.out()))))
-        return false;
-    ComPtr<IWICStream> stream;
-    ComPtr<IWICBitmapEncoder> encoder;
-    ComPtr<IWICBitmapFrameEncode> frame;
-    if (FAILED(factory->CreateStream(stream.out())) || FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) ||
-        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) ||
-        FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) ||
-        FAILED(encoder->CreateNewFrame(frame.out(), nullptr)) || FAILED(frame->Initialize(nullptr)) ||
-        FAILED(frame->SetSize(UINT(width), UINT(height))))
-        return false;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    if (FAILED(frame->SetPixelFormat(&format)))
-        return false;
-    if (format != GUID_WICPixelFormat32bppBGRA) {
-        // The encoder wants 24-bit pixels: drop the alpha bytes.
-        if (format != GUID_WICPixelFormat24bppBGR)
-            return false;
-        std::vector<BYTE> rgb;
-        rgb.reserve(size_t(width) * size_t(height) * 3);
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            rgb.insert(rgb.end(), {pixels[i], pixels[i + 1], pixels[i + 2]});
-        pixels.swap(rgb);
-    }
-    const UINT stride = UINT(pixels.size() / size_t(height));
-    return SUCCEEDED(frame->WritePixels(UINT(height), stride, UINT(pixels.size()), pixels.data())) &&
-           SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
 }
 
 } // namespace
 
 bool save_screenshot(HWND window, const std::wstring& path)
 {
-    int width = 0, height = 0;
-    std::vector<BYTE> pixels;
-    if (!capture(window, width, height, pixels))
+    vcl::TBitmap bitmap;
+    if (!capture(window, bitmap))
         return false;
-    // The robot runs on threads of its own: COM is set up for the time of the call.
-    const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    const bool saved = encode_png(path, width, height, pixels);
-    if (SUCCEEDED(init))
-        CoUninitialize();
-    return saved;
+    try {
+        vcl::TPngImage png;
+        png.Assign(&bitmap);
+        png.SaveToFile(path);
+        return true;
+    } catch (const vcl::Exception&) {
+        return false;
+    }
 }
 
 } // namespace ui_robot

@@ -5,6 +5,8 @@
 #include "ifc_test_support.h"
 
 #include "platform_client/download_file_name.h"
+#include "vcl/ClassesStreams.h"
+#include "vcl/IOUtils.h"
 
 #include <doctest/doctest.h>
 
@@ -241,6 +243,30 @@ TEST_CASE("A document that names a direct address is fetched from there with the
     }
 }
 
+TEST_CASE("The token of a direct address never reaches the debug log whole")
+{
+    auto api = logged_in_client();
+    reset(*api);
+    const std::string origin = utf8(mock_platform::origin());
+    // Unique to this run: the debug log keeps the lines of earlier runs.
+    const std::string token = "tok-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+    // The platform names an address whose query grants access; JSON may spell its "/" as "\/".
+    mock_platform::fault(R"({"path":"/v1/ORVANTA/documents/9002","body":"{\"status\":\"OK\",\"record\":{\"url\":\")" +
+                         origin + "\\\\/direct\\\\/9002?token=" + token + R"(\"}}"})");
+    const Downloaded d = download(*api, L"502", L"ifct_revit_mep.ifc", false);
+    CHECK(file_sha256(d.path.str()) == served_sha256("9002"));
+    const auto direct = requests_to("/direct/");
+    REQUIRE(direct.size() == 1);
+    CHECK(direct[0].query == "token=" + token); // the address itself is used whole
+
+    vcl::TStringStream bytes(UnicodeString(), vcl::TEncoding::UTF8, false);
+    bytes.LoadFromFile(vcl::TPath::Combine(vcl::TPath::GetTempPath(), L"orvanta_debug.log"));
+    const std::string log = utf8(bytes.DataString());
+    CHECK(log.find("Got document metadata: ") != std::string::npos);
+    CHECK(log.find("Found direct download URL: " + origin) != std::string::npos); // the host stays readable
+    CHECK(log.find(token) == std::string::npos);
+}
+
 TEST_CASE("The document downloaded is the one chosen by name, else the first")
 {
     auto api = logged_in_client();
@@ -274,6 +300,42 @@ TEST_CASE("A file name with a folder part or a drive is saved inside the tempora
     CHECK(refused.box.caption == record_text("title_error"));
     CHECK(refused.box.text == record_text("download_error") + L"Invalid file name: ..");
     CHECK(mock_platform::requests().empty());
+}
+
+TEST_CASE("Without a temporary folder the download refuses with the file-save error and writes nothing")
+{
+    auto api = logged_in_client();
+    reset(*api);
+    mock_platform::control(L"POST", L"requests/clear");
+    wchar_t working[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, working);
+    const std::wstring stray = std::wstring(working) + L"\\ifct_house.ifc";
+    DeleteFileW(stray.c_str());
+
+    // A temporary folder longer than a path can be: the system names none.
+    std::wstring saved[2];
+    const wchar_t* const names[2] = {L"TMP", L"TEMP"};
+    const std::wstring too_long = L"C:\\" + std::wstring(300, L'x');
+    for (int i = 0; i < 2; ++i) {
+        wchar_t value[1024] = L"";
+        GetEnvironmentVariableW(names[i], value, 1024);
+        saved[i] = value;
+        SetEnvironmentVariableW(names[i], too_long.c_str());
+    }
+    const bool no_folder = vcl::TPath::GetTempPath().IsEmpty();
+    const UnicodeString path = OrvApi::DownloadPathFor(L"ifct_house.ifc");
+    const Downloaded d = download(*api, L"501", L"ifct_house.ifc", true);
+    for (int i = 0; i < 2; ++i)
+        SetEnvironmentVariableW(names[i], saved[i].empty() ? nullptr : saved[i].c_str());
+
+    REQUIRE(no_folder);
+    CHECK(path.IsEmpty()); // never a bare name in the working folder
+    CHECK(d.path.IsEmpty());
+    CHECK(d.box.caption == record_text("title_error"));
+    CHECK(d.box.text.rfind(record_text("file_save_error"), 0) == 0);
+    CHECK_FALSE(file_exists(stray));
+    CHECK(mock_platform::requests().empty());
+    DeleteFileW(stray.c_str());
 }
 
 TEST_CASE("Every failed download shows its box, returns no path and leaves no file")

@@ -1,6 +1,7 @@
 // The browser login, the session and the user data against the mock platform (run through
 // with_mock_platform.py), whose record of requests shows what went over the wire.
 #include "platform_client/orvanta_api.h"
+#include "platform_client/client_trace.h"
 
 #include "mock_platform_client.h"
 #include "ui_robot.h"
@@ -361,6 +362,14 @@ TEST_CASE("no secret reaches the debug log whole")
         CAPTURE(utf8(secret));
         CHECK(log.Pos(secret) == 0);
     }
+    // The login steps trace to the debugger only; every such line passes through HideSecrets, and
+    // the second step's address carries the security id.
+    REQUIRE(api->securityId.Length() > 4);
+    const UnicodeString line = L"Sending GET request to: .../LOGIN/" + api->sessionTemp +
+                               L"?security_id=" + api->securityId + L"&lang_interface=en";
+    const UnicodeString traced = OrvApi::HideSecrets(line);
+    CHECK(traced.Pos(api->securityId) == 0);
+    CHECK(traced.Pos(MessageUtils::MaskSecret(api->securityId)) > 0);
 }
 
 TEST_SUITE("https")

@@ -60,22 +60,53 @@ void check_initial(Settings* s)
 
 } // namespace
 
-TEST_CASE("Settings: a file without values keeps the initial values, and they are not written")
+TEST_CASE("Settings: a file without values keeps the initial values; only the empty geometry is written")
 {
+    // Options at their defaults are left out; the collection has no default and is always stored.
+    const std::string initial = "<?xml version=\"1.0\"  encoding=\"none\"?>\n\n<Object>\n"
+                                "   <Property Name=\"windowsGeometry\" Type=\"14\">\n"
+                                "      <Items>\n"
+                                "      </Items>\n"
+                                "   </Property>\n"
+                                "</Object>";
     const std::wstring path = settings_path();
-    for (const char* content : {"", "<?xml version=\"1.0\"  encoding=\"none\"?>\n\n<Object>\n</Object>", "junk"}) {
+    for (const char* content : {"", "<?xml version=\"1.0\"  encoding=\"none\"?>\n\n<Object>\n</Object>", "junk",
+                                initial.c_str()}) {
         CAPTURE(content);
         write_file(path, content);
         auto* s = New<Settings>(path);
         check_initial(s);
         s->Free();
-        CHECK(file_bytes(path) == "<?xml version=\"1.0\"  encoding=\"none\"?>\n\n<Object>\n</Object>");
+        CHECK(file_bytes(path) == initial);
     }
     DeleteFileW(path.c_str());
     auto* s = New<Settings>(path); // no file at all
     check_initial(s);
     s->file_name = UnicodeString();
     s->Free();
+}
+
+TEST_CASE("Settings: an empty window geometry between other values is written and read back")
+{
+    const std::wstring path = settings_path();
+    DeleteFileW(path.c_str());
+    auto* s = New<Settings>(path);
+    s->windowsGeometry->Add();
+    s->windowsGeometry->Clear(); // emptied after use
+    s->filterCaseSensitive = true;
+    s->expandLevel = 3;
+    s->Free();
+    const std::string text = file_bytes(path);
+    CHECK(text.find("<Property Name=\"windowsGeometry\" Type=\"14\">\n      <Items>\n      </Items>\n   </Property>\n"
+                    "   <Property Name=\"filterCaseSensitive\"") != std::string::npos);
+
+    auto* t = New<Settings>(path);
+    CHECK(t->windowsGeometry->Count() == 0);
+    CHECK(t->filterCaseSensitive); // the values after the empty collection are read in place
+    CHECK(t->expandLevel == 3);
+    t->Free();
+    CHECK(file_bytes(path) == text);
+    DeleteFileW(path.c_str());
 }
 
 TEST_CASE("Settings: every option and the window geometry through a save and a load")

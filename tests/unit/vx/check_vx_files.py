@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The vx file header and the compressed vx files against Python's struct and zlib: runs the
 helper program under Wine and checks the files it writes, and has it open files made here."""
-import argparse
 import os
 import random
 import struct
-import subprocess
 import sys
-import tempfile
 import zlib
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "support"))
+from child_checks import ChildChecks, main  # noqa: E402
 
 XOR = 0x5A3CC3A5  # mmsm_zip_xor
 HEADER = struct.Struct("<2sBhhBB19s33s6sH224s")
@@ -29,21 +30,7 @@ def body(n):
     return bytes((i * i + i // 7) % 251 for i in range(n))
 
 
-class Checks:
-    def __init__(self, wine, child, folder):
-        self.wine, self.child, self.folder, self.failures = wine, child, folder, []
-
-    def run(self, *args):
-        return subprocess.run([self.wine, self.child, *args], capture_output=True, text=True, timeout=120)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def expect(self, what, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-        if not ok:
-            self.failures.append(what)
-
+class Checks(ChildChecks):
     def header_layout(self):
         p = self.path("header.vx")
         run = self.run("header", p)
@@ -101,18 +88,11 @@ class Checks:
                         run.returncode == 3 and "refused" in run.stdout, f"rc {run.returncode}")
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--wine", required=True)
-    ap.add_argument("--child", required=True)
-    args = ap.parse_args()
-    with tempfile.TemporaryDirectory() as folder:
-        checks = Checks(args.wine, args.child, folder)
-        checks.header_layout()
-        checks.compressed_written()
-        checks.compressed_read()
-    return 1 if checks.failures else 0
+def run_all(checks):
+    checks.header_layout()
+    checks.compressed_written()
+    checks.compressed_read()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(Checks, run_all))

@@ -1,36 +1,26 @@
 #!/usr/bin/env python3
 """The library's XML writer and reader against Python's xml module: runs the helper program under
 Wine, parses what it writes, and has it read documents written here."""
-import argparse
 import base64
-import os
 import struct
 import subprocess
 import sys
-import tempfile
 import xml.dom.minidom as minidom
 import xml.etree.ElementTree as ET
 import zlib
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "support"))
+from child_checks import ChildChecks, main  # noqa: E402
 
 XOR = 0x5A3CC3A5  # mmsm_zip_xor
 ENCODINGS = {0: "cp1250", 1: "iso-8859-2", 2: "utf-8"}
 BLOB = bytes([0, 1, 2, 250, 251, 252, 253, 254, 255])
 
 
-class Checks:
-    def __init__(self, wine, child, folder):
-        self.wine, self.child, self.folder, self.failures = wine, child, folder, []
-
+class Checks(ChildChecks):
     def run(self, *args):
-        return subprocess.run([self.wine, self.child, *args], capture_output=True, timeout=120)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def expect(self, what, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-        if not ok:
-            self.failures.append(what)
+        return super().run(*args, text=False)
 
     def check_document(self, what, data, encoding):
         try:
@@ -207,22 +197,12 @@ line</mixed>
                     props)
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--wine", required=True)
-    ap.add_argument("--child", required=True)
-    args = ap.parse_args()
-    with tempfile.TemporaryDirectory() as folder:
-        checks = Checks(args.wine, args.child, folder)
-        checks.writer()
-        checks.writer_zip()
-        checks.reader()
-        checks.settings()
-    if checks.failures:
-        print(f"{len(checks.failures)} checks failed")
-        return 1
-    return 0
+def run_all(checks):
+    checks.writer()
+    checks.writer_zip()
+    checks.reader()
+    checks.settings()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(Checks, run_all))

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace vcl;
 
@@ -303,19 +304,108 @@ TEST_CASE("settings store: damaged and foreign files leave the defaults")
         f->file_name = UnicodeString();
         f->Free();
     }
+}
+
+namespace {
+
+struct FixtureValues {
+    int count = 0;
+    AnsiString text;
+    std::vector<std::string> ids; // one per Lines item
+    bool flag = false;
+    Mode mode = mdOff;
+    double ratio = 0;
+    bool operator==(FixtureValues const&) const = default;
+};
+
+FixtureValues values_of(FixtureConfig* f)
+{
+    FixtureValues v{f->Count, f->Text, {}, f->Flag, f->Mode_, f->Ratio};
+    for (int i = 0; i < f->Lines.Count(); ++i)
+        v.ids.push_back(f->Lines.item(i)->Id.str());
+    return v;
+}
+
+// Loads the file at `path` and answers what was read.
+FixtureValues load(std::wstring const& path)
+{
+    auto* f = New<FixtureConfig>(path);
+    const FixtureValues v = values_of(f);
+    f->file_name = UnicodeString();
+    f->Free();
+    return v;
+}
+
+} // namespace
+
+TEST_CASE("settings store: a damaged file leaves the defaults or the file's own values, never others")
+{
+    const std::wstring path = temp_folder() + L"damaged.xml";
+    const std::wstring again = temp_folder() + L"damaged_again.xml";
+    const std::string count = "<Property Name=\"Count\" Type=\"3\">300</Property>";
+    const std::string lines = "<Property Name=\"Lines\" Type=\"14\"><Items><Item><Property Name=\"Id\" Type=\"6\">w1"
+                              "</Property></Item></Items></Property>";
+    const std::string text = "<Property Name=\"Text\" Type=\"6\">a, b</Property>";
+    const std::string head = "<Object Name=\"N\">";
+    const std::string good = head + count + lines + text + "</Object>";
+    // Where each property's element lies in the file.
+    struct Span {
+        size_t from, to;
+        bool hit(size_t at) const { return at >= from && at < to; }
+    };
+    const Span count_span{head.size(), head.size() + count.size()};
+    const Span lines_span{count_span.to, count_span.to + lines.size()};
+    const Span text_span{lines_span.to, lines_span.to + text.size()};
+
+    const FixtureValues defaults{};
+    write_file(path, good);
+    const FixtureValues full = load(path);
+    REQUIRE(full.count == 300);
+    REQUIRE(full.ids == std::vector<std::string>{"w1"});
+    REQUIRE(full.text == AnsiString("a, b"));
+
     std::mt19937 rng(7);
-    const std::string good = "<Object Name=\"N\"><Property Name=\"Count\" Type=\"3\">300</Property>"
-                             "<Property Name=\"Lines\" Type=\"14\"><Items><Item><Property Name=\"Id\" Type=\"6\">w1"
-                             "</Property></Item></Items></Property><Property Name=\"Text\" Type=\"11\">a, b</Property></Object>";
+    int kept = 0, lost = 0;
     for (int i = 0; i < 400; ++i) {
         std::string bytes = good;
-        for (int k = 0; k < 3; ++k)
-            bytes[rng() % bytes.size()] = "<>/=\"0123456789 \x01\xFF"[rng() % 17];
+        bool count_hit = false, lines_hit = false, text_hit = false;
+        for (int k = 0; k < 3; ++k) {
+            const size_t at = rng() % bytes.size();
+            bytes[at] = "<>/=\"0123456789 \x01\xFF"[rng() % 17];
+            count_hit |= count_span.hit(at);
+            lines_hit |= lines_span.hit(at);
+            text_hit |= text_span.hit(at);
+        }
+        CAPTURE(i);
+        CAPTURE(bytes);
         write_file(path, bytes);
         auto* f = New<FixtureConfig>(path);
+        const FixtureValues v = values_of(f);
+        // A property whose element was not touched is either read whole or left at its default.
+        if (!count_hit)
+            CHECK((v.count == full.count || v.count == defaults.count));
+        if (!lines_hit)
+            CHECK((v.ids == full.ids || v.ids == defaults.ids));
+        else
+            CHECK(v.ids.size() <= 1);
+        if (!text_hit)
+            CHECK((v.text == full.text || v.text == defaults.text));
+        // Properties the file never held keep their defaults whatever the damage.
+        CHECK(v.flag == defaults.flag);
+        CHECK(v.mode == defaults.mode);
+        CHECK(v.ratio == defaults.ratio);
+        (v.count == full.count ? kept : lost) += 1;
+        // What was read is a consistent state: saved and loaded again, it comes back equal.
+        f->save_config(UnicodeString(again.c_str()));
+        CHECK(f->save_ok);
         f->file_name = UnicodeString();
         f->Free();
+        CHECK(load(again) == v);
     }
+    // The damage both spared and destroyed values, so both sides of the checks above ran.
+    CHECK(kept > 0);
+    CHECK(lost > 0);
+    DeleteFileW(again.c_str());
     DeleteFileW(path.c_str());
 }
 

@@ -449,50 +449,93 @@ TEST_CASE("Field I/O: truncated and oversized counts fail inside the destination
     }
 }
 
-TEST_CASE("Field I/O: texts of 64 KiB or more are refused, not cut")
+TEST_CASE("Field I/O: a text longer than its count holds is cut to a well-formed field and reported")
 {
-    const std::string fits(0xFFFF, 'a'), too_long(0x10000, 'a');
+    const std::string a64k(0x10000, 'a'), a65535(0xFFFF, 'a');
+    const std::wstring w32k(0x8000, L'w'), w32767(0x7FFF, L'w');
     struct Case {
         const char* what;
-        bool (*write)(int, const char*);
-        std::size_t bytes;  // 0: refused
+        bool (*write)(int h, bool* ok);   // the field of a text one too long
+        std::size_t (*read)(int h);       // the length read back, in characters
+        std::size_t kept;                 // what the count holds
     };
+    static const std::string& a = a64k;
+    static const std::string& b = a65535;
+    static const std::wstring& w = w32k;
+    static const std::wstring& x = w32767;
     const Case cases[] = {
-        {"char_tbl of 65535", [](int h, const char* s) { return mmsm_write_char_tbl(h, s); }, 2 + 0x10000},
-        {"char_str of 65535", [](int h, const char* s) { return mmsm_write_char_str(h, s); }, 2 + 0x10000},
-        {"len_str of 65535 (count 65536)", [](int h, const char* s) { return std_write_len_str(h, s, nullptr); }, 0},
+        {"mmsm char_tbl", [](int h, bool*) { return mmsm_write_char_tbl(h, a.c_str()); },
+         [](int h) { static char out[0x10001]; return mmsm_read_char_tbl(h, out, sizeof out) ? std::strlen(out) : 0; },
+         0xFFFF},
+        {"mmsm char_str", [](int h, bool*) { return mmsm_write_char_str(h, a.c_str()); },
+         [](int h) {
+             char* out = nullptr;
+             const bool read = mmsm_read_char_str(h, &out);
+             const std::size_t n = read && out ? std::strlen(out) : 0;
+             std::free(out);
+             return n;
+         },
+         0xFFFF},
+        {"mmsm wchar_tbl", [](int h, bool*) { return mmsm_write_wchar_tbl(h, w.c_str()); },
+         [](int h) { static wchar_t out[0x8001]; return mmsm_read_wchar_tbl(h, out, 0x8001) ? std::wcslen(out) : 0; },
+         0x7FFF},
+        {"mmsm string", [](int h, bool*) { return mmsm_write_string(h, vcl::UnicodeString(w)); },
+         [](int h) {
+             vcl::UnicodeString out;
+             return mmsm_read_string(h, out) ? std::wcslen(out.c_str()) : 0;
+         },
+         0x7FFF},
+        {"std len_str", [](int h, bool* ok) { return std_write_len_str(h, b.c_str(), ok); },
+         [](int h) { static char out[0x10001]; return std_read_len_str(h, out, sizeof out, nullptr) ? std::strlen(out) : 0; },
+         0xFFFE},
+        {"std len_wstr", [](int h, bool* ok) { return std_write_len_wstr(h, x.c_str(), ok); },
+         [](int h) {
+             static wchar_t out[0x8001];
+             return std_read_len_wstr(h, out, 0x8001, nullptr) ? std::wcslen(out) : 0;
+         },
+         0x7FFE},
+        {"std vxstr", [](int h, bool*) { VxStr v; v.set(a.c_str()); return std_write_vxstr(h, &v); },
+         [](int h) {
+             VxStr v;
+             return std_read_vxstr(h, &v) ? std::size_t(v.length()) : 0;
+         },
+         0xFFFF},
+        {"std string", [](int h, bool*) { vcl::AnsiString v(a.c_str()); return std_write_string(h, &v); },
+         [](int h) {
+             vcl::AnsiString v;
+             return std_read_string(h, &v) ? std::strlen(v.c_str()) : 0;
+         },
+         0xFFFF},
     };
     for (auto const& c : cases) {
         CAPTURE(c.what);
         MemFile m;
-        CHECK(c.write(m.h, fits.c_str()) == (c.bytes != 0));
-        CHECK(m.bytes().size() == c.bytes);
+        bool ok = true;
+        CHECK_FALSE(c.write(m.h, &ok));
+        if (std::strncmp(c.what, "std len", 7) == 0)
+            CHECK_FALSE(ok);  // the chain learns of the cut too
+        CHECK(mmsm_write_int(m.h, 4242));
+        m.rewind();
+        CHECK(c.read(m.h) == c.kept);
+        int next = 0;
+        CHECK(mmsm_read_int(m.h, &next));  // the following field is where it belongs
+        CHECK(next == 4242);
+        CHECK(m.position() == m.bytes().size());
     }
-    MemFile m;
-    bool ok = true;
-    CHECK_FALSE(mmsm_write_char_tbl(m.h, too_long.c_str()));
-    CHECK_FALSE(mmsm_write_char_str(m.h, too_long.c_str()));
-    CHECK_FALSE(std_write_len_str(m.h, too_long.c_str(), &ok));
-    CHECK_FALSE(ok);
-    const std::wstring w(0x8000, L'w');
-    ok = true;
-    CHECK_FALSE(mmsm_write_wchar_tbl(m.h, w.c_str()));
-    CHECK_FALSE(mmsm_write_string(m.h, vcl::UnicodeString(w)));
-    CHECK_FALSE(std_write_len_wstr(m.h, w.c_str() + 1, &ok));  // 0x7FFF units: count 0x10000
-    CHECK_FALSE(ok);
-    VxStr v;
-    v.set(too_long.c_str());
-    CHECK_FALSE(std_write_vxstr(m.h, &v));
-    vcl::AnsiString a(too_long.c_str());
-    CHECK_FALSE(std_write_string(m.h, &a));
-    CHECK(m.bytes().empty());
 
-    // The largest that fits reads back whole.
-    MemFile big;
-    CHECK(mmsm_write_wchar_tbl(big.h, w.c_str() + 1));  // 0x7FFF units: count 0xFFFE
-    big.rewind();
+    // The longest texts that fit are written whole and reported as written.
+    MemFile m;
+    CHECK(mmsm_write_char_tbl(m.h, a65535.c_str()));
+    CHECK(std_write_len_str(m.h, a65535.c_str() + 1, nullptr));  // count 0xFFFF
+    CHECK(mmsm_write_wchar_tbl(m.h, w32767.c_str()));             // count 0xFFFE
+    CHECK(m.bytes().size() == (2 + 0x10000) + (2 + 0xFFFF) + (2 + 0xFFFF));
+    m.rewind();
     vcl::UnicodeString back;
-    CHECK(mmsm_read_string(big.h, back));
+    std::vector<char> text(0x10001);
+    CHECK(mmsm_read_char_tbl(m.h, text.data(), unsigned(text.size())));
+    CHECK(std_read_len_str(m.h, text.data(), int(text.size()), nullptr));
+    CHECK(std::strlen(text.data()) == 0xFFFE);
+    CHECK(mmsm_read_string(m.h, back));
     CHECK(back.Length() == 0x7FFF);
 }
 

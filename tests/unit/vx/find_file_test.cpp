@@ -122,6 +122,8 @@ TEST_CASE("Write access, exclusive access, creating and removing files")
     write_file(dir / L"x2.tmp", 1);
     write_file(dir / L"keep.txt", 1);
     CHECK(remove_dir_files(dir.path.c_str(), L"*.nomatch"));
+    // A folder longer than the run time's part buffers is split without writing past anything.
+    CHECK(remove_dir_files((L"C:\\" + std::wstring(400, L'd') + L"\\").c_str(), L"*.tmp"));
     CHECK(remove_dir_files(dir.path.c_str(), L"*.tmp"));
     CHECK_FALSE(exists(dir / L"x1.tmp"));
     CHECK_FALSE(exists(dir / L"x2.tmp"));

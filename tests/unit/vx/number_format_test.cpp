@@ -1,7 +1,8 @@
 // Number and date formatting: the format ring, rounding ties, grouping with 0xA0, the locale's
-// separator, negative zero, numbers too long for a ring buffer; dates against Python's datetime
-// (date_references.h).
+// separator, negative zero, large magnitudes against Python's formatting (number_references.h),
+// numbers too long for a ring buffer; dates against Python's datetime (date_references.h).
 #include "date_references.h"
+#include "number_references.h"
 #include "vx_number_format.h"
 #include "vx_str.h"
 
@@ -29,6 +30,32 @@ struct Flag {
 };
 
 std::string str(const char* s) { return s ? s : "(null)"; }
+
+// A formatted text as plain printf would give it: without group marks, with "." as separator.
+std::string plain(const char* s)
+{
+    std::string out;
+    for (const char* p = s; p && *p; ++p)
+        if (static_cast<unsigned char>(*p) != 0xA0)
+            out += *p == ',' ? '.' : *p;
+    return out;
+}
+
+std::string plain(const wchar_t* s)
+{
+    std::string out;
+    for (const wchar_t* p = s; p && *p; ++p)
+        if (*p != 0xA0)
+            out += *p == L',' ? '.' : char(*p);
+    return out;
+}
+
+std::string exponent_form(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.18e", x);
+    return text;
+}
 
 } // namespace
 
@@ -75,6 +102,10 @@ TEST_CASE("Amounts, prices, quantities and multipliers with a comma locale")
         {"zero", format_wartosc(0, 2), ""},
         {"negative zero", format_wartosc(-0.0, 2), ""},
         {"exponent above 1e18", format_wartosc(2e18, 0), "2,000000000000000000e+18"},
+        {"1e18 itself is fixed", format_wartosc(1e18, 2),
+         "1\xA0" "000\xA0" "000\xA0" "000\xA0" "000\xA0" "000\xA0" "000,00"},
+        {"price of 1e18 is fixed", format_cena(-1e18), "-1\xA0" "000\xA0" "000\xA0" "000\xA0" "000\xA0" "000\xA0" "000,00"},
+        {"price above 1e18", format_cena(1.5e18), "1,500000000000000000e+18"},
         {"percent", format_percent(12.345), "12,35"},
         {"price", format_cena(1234.5), "1\xA0" "234,50"},
         {"price below 0.001", format_cena(0.0004), ""},
@@ -85,7 +116,7 @@ TEST_CASE("Amounts, prices, quantities and multipliers with a comma locale")
         {"quantity rounded to 1e-6", format_ilosc(1234.0000004), "1\xA0" "234"},
         {"quantity that rounds to 0", format_ilosc(0.0000004), ""},
         {"negative quantity", format_ilosc(-0.1234567), "-0,123457"},
-        {"huge quantity keeps its exponent", format_ilosc(1e20), "1,000000000000000000e+20"},
+        {"huge quantity is fixed", format_ilosc(1e20), "100\xA0" "000\xA0" "000\xA0" "000\xA0" "000\xA0" "000\xA0" "000"},
         {"multiplier 1", format_krotnosc(1.0, 2), ""},
         {"multiplier", format_krotnosc(1.5, 2), "1,50"},
         {"ex: one decimal kept", format_wartosc_ex(2.5, 4, 1), "2,5"},
@@ -124,6 +155,37 @@ TEST_CASE("Amounts, prices, quantities and multipliers with a comma locale")
 
     const unsigned long long v = 0xDEADBEEF12ULL;
     CHECK(str(int64_to_hex_str(&v)) == "DEADBEEF12");
+}
+
+TEST_CASE("Large magnitudes: amounts and prices take the exponent form above 1e18, the rest stay fixed while they fit")
+{
+    Separator comma(L',');
+    for (const NumberReference& r : number_references) {
+        CAPTURE(r.value);
+        CAPTURE(r.decimals);
+        const bool fits = std::strlen(r.fixed) <= 100;
+        const std::string fixed = fits ? r.fixed : exponent_form(r.value);
+        CHECK(plain(format_wartosc_zero(r.value, r.decimals, true, true)) == fixed);
+        CHECK(str(format_wartosc_zero(r.value, r.decimals, false, false)) == fixed);
+        CHECK(plain(format_wartosc_ex(r.value, r.decimals, r.decimals)) == fixed);
+        if (r.value != 1.0)
+            CHECK(plain(format_krotnosc(r.value, r.decimals)) == fixed);
+        CHECK(str(double_to_str_dokl(r.value, r.decimals, false)) == fixed);
+        if (r.decimals == 2)
+            CHECK(str(cena_to_str(r.value)) == fixed);
+        if (r.decimals == 6)
+            CHECK(plain(value_to_str(r.value)) == fixed);
+        // The wide ring buffer holds 49 characters.
+        const std::string wide = std::strlen(r.fixed) <= 49 ? std::string(r.fixed) : exponent_form(r.value);
+        CHECK(plain(format_wartosc_exw(r.value, r.decimals, r.decimals)) == wide);
+        // Amounts round first; above 1e18 no decimals are left to round.
+        if (std::fabs(r.value) >= 1e17) {
+            const std::string amount = std::fabs(r.value) > 1e18 ? exponent_form(r.value) : fixed;
+            CHECK(plain(format_wartosc(r.value, r.decimals)) == amount);
+            if (r.decimals == 2)
+                CHECK(plain(format_cena(r.value)) == amount);
+        }
+    }
 }
 
 TEST_CASE("Every result fits its ring buffer, however large the number")

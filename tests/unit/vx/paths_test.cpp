@@ -2,10 +2,16 @@
 // (path_references.h), folder creation, temporary names under concurrent creation.
 #include "path_references.h"
 #include "paths.h"
+#include "vx_prog_args.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <iterator>
 #include <set>
+#include <share.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +131,153 @@ TEST_CASE("Fixed-buffer path helpers")
     vcl::EFileStreamError e(L"Cannot open file \"C:\\x\\y.dat\". Access is denied");
     CHECK(GetFilePath(e) == L"C:\\x\\y.dat");
     CHECK(GetFilePath(vcl::EFileStreamError(L"no quotes")) == L"");
+}
+
+namespace {
+
+// A fixed path buffer followed by a guard that nothing may write into.
+template <typename Char>
+struct Guarded {
+    Char buffer[MAX_PATH];
+    Char guard[1024];
+    Guarded()
+    {
+        std::fill(std::begin(buffer), std::end(buffer), Char('#'));
+        std::fill(std::begin(guard), std::end(guard), Char('#'));
+    }
+    bool guard_intact() const
+    {
+        return std::all_of(std::begin(guard), std::end(guard), [](Char c) { return c == Char('#'); });
+    }
+};
+
+std::wstring repeat(wchar_t c, size_t n) { return std::wstring(n, c); }
+
+} // namespace
+
+TEST_CASE("Fixed-buffer paths: a result over 260 characters is refused, never written past the buffer or cut")
+{
+    // 254 + 255 + 255 characters: the merge that once wrote 767 characters into 260.
+    const std::wstring long_dir = L"C:\\" + repeat(L'd', 250) + L"\\";
+    const std::wstring long_name = repeat(L'n', 255);
+    const std::wstring long_ext = L"." + repeat(L'e', 254);
+    const std::wstring fits_dir = L"C:\\" + repeat(L'd', 200) + L"\\"; // 204 characters
+    const std::wstring exe_dir = [] {
+        const std::wstring program = win_argv[0];
+        return program.substr(0, program.find_last_of(L"\\/") + 1);
+    }();
+
+    struct Case {
+        const char* what;
+        std::function<const wchar_t*(wchar_t*)> call;
+        std::wstring expected; // "" for a refused result
+    };
+    const std::wstring name_for_259 = repeat(L'n', 259 - 204 - 4);
+    const Case cases[] = {
+        {"name and extension replaced, 767 characters",
+         [&](wchar_t* out) { return change_file_and_ext(out, (long_dir + L"a.b").c_str(), long_name.c_str(), long_ext.c_str()); },
+         L""},
+        {"name replaced, exactly 259 characters",
+         [&](wchar_t* out) { return change_file_and_ext(out, (fits_dir + L"a.txt").c_str(), name_for_259.c_str(), nullptr); },
+         fits_dir + name_for_259 + L".txt"},
+        {"name replaced, 260 characters",
+         [&](wchar_t* out) {
+             return change_file_and_ext(out, (fits_dir + L"a.txt").c_str(), (name_for_259 + L"n").c_str(), nullptr);
+         },
+         L""},
+        {"a folder over 256 characters in the path", [&](wchar_t* out) {
+             return change_file_and_ext(out, (L"C:\\" + repeat(L'd', 300) + L"\\a.txt").c_str(), L"b", nullptr);
+         },
+         L""},
+        {"sub-folder added past the limit",
+         [&](wchar_t* out) { return add_dir(out, (fits_dir + L"file.txt").c_str(), repeat(L's', 60).c_str()); }, L""},
+        {"sub-folder added within the limit",
+         [&](wchar_t* out) { return add_dir(out, (fits_dir + L"file.txt").c_str(), L"sub"); },
+         fits_dir + L"sub\\file.txt"},
+        {"parts extracted from an overlong path",
+         [&](wchar_t* out) { return extract_from_path(out, (long_dir + long_name + long_ext).c_str(), 15); }, L""},
+        {"a name part longer than 256 characters",
+         [&](wchar_t* out) { return extract_from_path(out, (L"C:\\d\\" + repeat(L'n', 300)).c_str(), 4); }, L""},
+        {"the folder of an overlong path, which fits",
+         [&](wchar_t* out) { return extract_from_path(out, (long_dir + long_name + long_ext).c_str(), 3); }, long_dir},
+        {"program-relative name past the limit",
+         [&](wchar_t* out) { return make_full_file_name(out, (long_name + long_ext).c_str()); }, L""},
+        {"program-relative name within the limit",
+         [&](wchar_t* out) { return make_full_file_name(out, L"C:\\elsewhere\\x.cfg"); }, exe_dir + L"x.cfg"},
+        {"backup name past the limit",
+         [&](wchar_t* out) {
+             return make_backup_dir_file_name(out, L"Q:\\no such\\", (L"C:\\x\\" + long_name + L".dat").c_str(), L".bak");
+         },
+         L""},
+        {"normalised copy of an overlong path",
+         [&](wchar_t* out) { return normalize_path(out, (long_dir + long_name).c_str()); }, L""},
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.what));
+        Guarded<wchar_t> out;
+        const wchar_t* result = c.call(out.buffer);
+        CHECK(out.guard_intact());
+        CHECK(std::wstring(result) == c.expected);
+    }
+
+    // The process-wide buffer of extract_from_path is bounded the same way.
+    CHECK(std::wstring(extract_from_path(nullptr, (long_dir + long_name + long_ext).c_str(), 15)).empty());
+
+    // Paths made in place: a result that would not fit leaves an empty text.
+    Guarded<wchar_t> in_place;
+    wcscpy(in_place.buffer, (L"C:\\" + repeat(L'x', 200) + L"\\..\\" + repeat(L'y', 50)).c_str());
+    CHECK(std::wstring(repaire_path(in_place.buffer)) == L"C:\\" + repeat(L'y', 50));
+    CHECK(in_place.guard_intact());
+
+    wchar_t saved[MAX_PATH];
+    get_current_dir(saved);
+    REQUIRE(SetCurrentDirectoryW(temp_folder().c_str()));
+    Guarded<wchar_t> relative;
+    wcscpy(relative.buffer, repeat(L'r', 255).c_str());
+    CHECK(std::wstring(extend_path_to_current(relative.buffer)).empty());
+    CHECK(relative.guard_intact());
+    Guarded<wchar_t> file;
+    wcscpy(file.buffer, (L"sub\\" + repeat(L'f', 250)).c_str());
+    CHECK(std::wstring(extend_filename_to_current_path(file.buffer)).empty());
+    CHECK(file.guard_intact());
+    SetCurrentDirectoryW(saved);
+
+    // The program-relative open refuses a name whose full path does not fit.
+    CHECK(path_open((long_name + long_ext).c_str(), _O_RDONLY) == -1);
+    CHECK(path_sopen((long_name + long_ext).c_str(), _O_RDONLY, _SH_DENYNO) == -1);
+
+    // Code page text that does not fit its buffer is not cut.
+    Guarded<wchar_t> wide;
+    const std::string ansi(300, 'a');
+    CHECK(std::wstring(path_ansi_to_wide(wide.buffer, ansi.c_str(), MAX_PATH)).empty());
+    CHECK(wide.guard_intact());
+}
+
+TEST_CASE("Fixed-buffer paths, 8-bit: a folder removed, bounded by the buffer")
+{
+    const std::string long_dir = "C:\\" + std::string(250, 'd') + "\\last\\";
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string expected;
+        std::string removed;
+    };
+    const Case cases[] = {
+        {"ordinary", "C:\\a\\b\\f.x", "C:\\a\\f.x", "b"},
+        {"result over 260 characters", long_dir + std::string(100, 'n') + ".x", "", ""},
+        {"a folder over 256 characters", "C:\\" + std::string(300, 'd') + "\\f.x", "", ""},
+        {"the only folder", "C:\\a\\f.x", "C:\\f.x", "a"},
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.what));
+        Guarded<char> out;
+        Guarded<char> removed;
+        const char* result = del_dir(out.buffer, c.path.c_str(), removed.buffer);
+        CHECK(out.guard_intact());
+        CHECK(removed.guard_intact());
+        CHECK(std::string(result) == c.expected);
+        CHECK(std::string(removed.buffer) == c.removed);
+    }
 }
 
 TEST_CASE("Folders: created as needed, the current directory, backup names")

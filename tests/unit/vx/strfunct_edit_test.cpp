@@ -5,17 +5,20 @@
 
 #include <string>
 
-TEST_CASE("inserting and deleting characters, appending at the end included")
+// Positions outside what each function allows (inserting at the end, deleting past it) are
+// contract breaches, tested with the assertion report in util_test.cpp.
+TEST_CASE("inserting and deleting characters; deleting at the end removes nothing")
 {
     char text[16] = "abc";
     CHECK(std::string(insert_char(text, 'X', 0)) == "Xabc");
-    CHECK(std::string(insert_char(text, 'Y', 4)) == "XabcY"); // at the length: an append
-    CHECK(std::string(insert_char(text, 'Z', 2)) == "XaZbcY");
-    CHECK(std::string(delete_char(text, 5)) == "XaZbc");
-    CHECK(std::string(delete_char(text, 0)) == "aZbc");
+    CHECK(std::string(insert_char(text, 'Y', 3)) == "XabYc"); // before the last character
+    CHECK(std::string(insert_char(text, 'Z', 2)) == "XaZbYc");
+    CHECK(std::string(delete_char(text, 6)) == "XaZbYc"); // at the length: nothing happens
+    CHECK(std::string(delete_char(text, 5)) == "XaZbY");
+    CHECK(std::string(delete_char(text, 0)) == "aZbY");
     wchar_t wide[8] = L"ab";
-    CHECK(std::wstring(insert_char(wide, L'\x0105', 2)) == L"ab\x0105");
-    CHECK(std::wstring(insert_char(wide, L'-', 0)) == L"-ab\x0105");
+    CHECK(std::wstring(insert_char(wide, L'\x0105', 1)) == L"a\x0105" L"b");
+    CHECK(std::wstring(insert_char(wide, L'-', 0)) == L"-a\x0105" L"b");
 }
 
 TEST_CASE("removing and replacing characters")
@@ -110,13 +113,14 @@ TEST_CASE("words and blanks")
     };
     // "  ab\tcd  ef" (length 11)
     const Case cases[] = {
-        {0, 2, 0}, {2, 5, 0}, {3, 5, 2}, {5, 9, 2}, {7, 9, 5}, {9, 11, 5}, {10, 11, 9}, {11, 11, 9},
+        {0, 2, 0}, {2, 5, 0}, {3, 5, 2}, {5, 9, 2}, {7, 9, 5}, {9, 11, 5}, {10, 11, 9},
     };
     for (const Case& c : cases) {
         CAPTURE(c.pos);
         CHECK(find_next_word(text, c.pos) == c.next);
         CHECK(find_prev_word(text, c.pos) == c.prev);
     }
+    CHECK(find_next_word(text, 11) == 11); // the terminator's position is allowed forwards only
 }
 
 TEST_CASE("deleting words")
@@ -127,7 +131,7 @@ TEST_CASE("deleting words")
     char prev[] = "one two  three";
     CHECK(del_prev_word(prev, 9) == 4);
     CHECK(std::string(prev) == "one three");
-    char end[] = "one two";
-    CHECK(del_prev_word(end, 7) == 4); // from the end of the text
-    CHECK(std::string(end) == "one ");
+    char last[] = "one two";
+    CHECK(del_prev_word(last, 6) == 4); // from the last character
+    CHECK(std::string(last) == "one o");
 }

@@ -55,6 +55,22 @@ TEST_CASE("exhausted memory shows its box and ends with exit code 1")
     CHECK(run.dialog.text == L"Brak dost\x0119pnej pami\x0119" L"ci.");
 }
 
+TEST_CASE("a string size near 2^31 ends in the out-of-memory report, never in a wrapped size")
+{
+    for (const wchar_t* operation : {L"reset", L"set_buff_len", L"alloc_buff_size", L"check_space", L"add_bytes",
+                                     L"set_size"}) {
+        const std::string name = ui_robot::utf8(operation);
+        CAPTURE(name);
+        const ChildRun run = run_child(std::wstring(L"vxstr_size ") + operation, IDOK);
+        INFO(run.dialog.describe());
+        INFO(run.output);
+        REQUIRE(run.finished);
+        CHECK(run.exit_code == 1);
+        CHECK(run.dialog.text == L"Brak dost\x0119pnej pami\x0119" L"ci.");
+        CHECK(run.output.find("survived") == std::string::npos);
+    }
+}
+
 TEST_CASE("program arguments are split before the program runs")
 {
     const ChildRun run = run_child(L"args /xvalue -y \"quoted arg\" \"\" a\"b /zz", std::nullopt);

@@ -10,6 +10,7 @@
 #include <doctest/doctest.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
@@ -178,10 +179,14 @@ TEST_CASE("Windows error texts")
 
 TEST_CASE("the process: privileges, bitness, memory, keyboard")
 {
-#ifdef _WIN64
-    CHECK_FALSE(is_wow_64());
-#endif
-    CHECK(is_wow_64() == is_wow_64());
+    // A process runs under WOW64 exactly when it is a 32-bit one on a 64-bit system, which the
+    // native system information tells apart from the process's own.
+    SYSTEM_INFO native{};
+    GetNativeSystemInfo(&native);
+    const bool native_64 = native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+                           native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64 ||
+                           native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
+    CHECK(is_wow_64() == (sizeof(void*) == 4 && native_64));
     // The shell's own test of the same group membership must agree.
     CHECK(is_admin() == (IsUserAnAdmin() != FALSE));
     const size_t before = get_total_memory_usage();
@@ -216,13 +221,22 @@ TEST_CASE("contract breaches are reported and leave the text alone when the user
     };
     char text[8] = "abc";
     const Case cases[] = {
-        {"delete at the end", [&] { delete_char(text, 3); }, L"(size_t)pos<strlen(string)"},
+        {"delete past the end", [&] { delete_char(text, 4); }, L"(size_t)pos<=strlen(string)"},
         {"delete before the start", [&] { delete_char(text, -1); }, L"pos>=0"},
-        {"insert past the end", [&] { insert_char(text, 'x', 4); }, L"(size_t)pos<=strlen(string)"},
+        {"insert at the end", [&] { insert_char(text, 'x', 3); }, L"(size_t)pos<strlen(string)"},
+        {"insert a wide character at the end",
+         [&] {
+             wchar_t wide[8] = L"abc";
+             insert_char(wide, L'x', 3);
+             CHECK(std::wstring(wide) == L"abc");
+         },
+         L"(size_t)pos<wcslen(string)"},
+        {"back to a space from the end", [&] { CHECK(backskip_till_space(text, 3) == 0); }, L"(size_t)pos<strlen(string)"},
+        {"previous word from the end", [&] { find_prev_word(text, 3); }, L"(size_t)pos<strlen(string)"},
         {"null text", [&] { remove_all_spaces(nullptr); }, L"string!=NULL"},
         {"centre into less room", [&] { center_string(text, 2); }, L"str_len<=len"},
         {"empty a null text", [&] { str_set_empty(static_cast<char*>(nullptr)); }, L"str"},
-        {"word past the end", [&] { find_prev_word(text, 9); }, L"(size_t)pos<=strlen(string)"},
+        {"next word past the end", [&] { find_next_word(text, 4); }, L"(size_t)pos<=strlen(string)"},
         {"wrap width 1", [&] { int n = 5; CHECK(cut_chr_string("abc", 1, &n, "", 0) == nullptr); CHECK(n == 0); },
          L"maxlen>1"},
     };
@@ -237,6 +251,22 @@ TEST_CASE("contract breaches are reported and leave the text alone when the user
         CHECK(seen.text.find(std::wstring(L"Assertion failed: ") + c.expression + L"\n") != std::wstring::npos);
         CHECK(std::string(text) == "abc");
     }
+}
+
+TEST_CASE("positions that the contract allows raise no report")
+{
+    ui_robot::Options options = answer(IDCANCEL);
+    options.timeout = std::chrono::milliseconds(1500);
+    ui_robot::DialogRobot robot(this_thread(), options);
+    char text[8] = "ab cd";
+    CHECK(std::string(delete_char(text, 5)) == "ab cd"); // at the end: nothing to remove
+    CHECK(find_next_word(text, 5) == 5);
+    CHECK(backskip_till_space(text, 4) == 2);
+    CHECK(find_prev_word(text, 4) == 3);
+    CHECK(std::string(insert_char(text, 'x', 4)) == "ab cxd");
+    const ui_robot::DialogSeen& seen = robot.result();
+    INFO(seen.describe());
+    CHECK_FALSE(seen.found);
 }
 
 TEST_CASE("an assertion with a comment shows it on a line of its own")

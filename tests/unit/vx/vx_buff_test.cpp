@@ -453,7 +453,7 @@ TEST_CASE("VxBuff: an external block is written in place only where it fits")
     CHECK(std::string(block) == "abc4567");
 }
 
-TEST_CASE("VxBuff: texts whose count does not fit 16 bits are refused whole")
+TEST_CASE("VxBuff: a text whose count does not fit 16 bits is cut to what the count holds and reported")
 {
     const std::string a(0xFFFE, 'a');  // count 0xFFFF: the largest that fits
     const std::string too_long(0xFFFF, 'a');
@@ -464,17 +464,23 @@ TEST_CASE("VxBuff: texts whose count does not fit 16 bits are refused whole")
     CHECK(b.length == 2 + 0xFFFF);
     CHECK(b.get_ushort() == 0xFFFF);
     b.remove();
-    CHECK_FALSE(b.add_len_cstr(too_long.c_str()));
-    CHECK(b.length == 0);
     CHECK(b.add_len_wstr(w.c_str()));
     CHECK(b.length == 2 + 0xFFFE);
     CHECK(std::wstring(b.get_len_wstr()) == w);
     b.remove();
-    CHECK_FALSE(b.add_len_wstr(w_too_long.c_str()));
+
+    // Each cut field is whole, terminated, and the field after it reads back.
     VxStr s;
     s.set(too_long.c_str());
+    CHECK_FALSE(b.add_len_cstr(too_long.c_str()));
+    CHECK_FALSE(b.add_len_wstr(w_too_long.c_str()));
     CHECK_FALSE(b.add_vx_str(&s));
-    CHECK(b.length == 0);
+    b.add_int(4242);
+    CHECK(std::string(b.get_len_cstr()) == a);
+    CHECK(std::wstring(b.get_len_wstr()) == w);
+    CHECK(std::string(b.get_len_cstr()) == a);
+    CHECK(b.get_int() == 4242);
+    CHECK(b.cursor == b.length);
 }
 
 TEST_CASE("VxBuff: a buffer inside a buffer, dates and reserved memory")

@@ -6,9 +6,29 @@
 
 #include <doctest/doctest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <malloc.h>
 #include <string>
+
+// Every allocation through operator new in this program is counted, so that a test can show
+// that an operation built no temporary string (VxStr's own block comes from realloc, not new).
+namespace {
+std::atomic<long> news{0};
+}
+
+void* operator new(size_t n)
+{
+    ++news;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,6 +102,29 @@ TEST_CASE("VxStr: a source inside the string's own block is copied before the bl
     s.add(s.text, 2);
     s.add(s.text, 4);
     CHECK(std::string(s.text) == "xyxyxyxy");
+
+    // The same with room to spare: the text is rewritten in its own block.
+    s.reset(200);
+    s.set("ab");
+    s.sprintf("%s-%s", s.text, s.text + 1);
+    CHECK(std::string(s.text) == "ab-b");
+    s.add_sprintf("|%s|%s", s.text, s.text);
+    CHECK(std::string(s.text) == "ab-b|ab-b|ab-b");
+    s.set("ab");
+    s.cpyncat("x", s.text, s.text, nullptr);
+    CHECK(std::string(s.text) == "xabab");
+    s.ncat(s.text, "|", s.text + 1, nullptr);
+    CHECK(std::string(s.text) == "xababxabab|abab");
+    s.set("-a\nb");
+    s.set_utf8(s.text + 1, true);
+    CHECK(std::string(s.text) == "a<br>b");
+    s.set("abcdef");
+    s.set_size(s.text + 2, 3);
+    CHECK(std::string(s.text) == "cd");
+    s.set("abc");
+    s.add(s.text + 1, 4); // raw bytes, the terminator and what follows it included
+    CHECK(s.length() == 7);
+    CHECK(std::memcmp(s.text, "abcbc\0", 6) == 0);
 
     VxStr t;
     t.set("q");
@@ -165,32 +208,126 @@ TEST_CASE("VxStr: comparisons with and without a block")
     VxStr fresh;
     CHECK(fresh == "");
     CHECK_FALSE(fresh == static_cast<const char*>(nullptr));
-    CHECK(vxstr_eq(fresh, static_cast<const char*>(nullptr)));
-    CHECK(vxstr_eq(fresh, VxStr()));
     CHECK(fresh.compare("") == 0);
     CHECK(fresh.contains("a") == nullptr);
     CHECK_FALSE(fresh.ends_with(""));
 
-    VxStr s;
-    s.set("x");
-    s.reset();
-    CHECK_FALSE(vxstr_eq(s, static_cast<const char*>(nullptr)));
-    CHECK(s != static_cast<const char*>(nullptr));
-    CHECK(vxstr_eq(s, ""));
+    VxStr emptied;
+    emptied.set("x");
+    emptied.reset();
+    VxStr other;
+    other.set("plik.xml");
+    VxStr same;
+    same.set("plik.xml");
+    const VxStr none;
 
+    // The member operator== (the expression form) counts a missing text as ""; the free one,
+    // called by name, tells a string without a block from an empty one.
+    // Each row: what, the left string, the right side (a text or another VxStr), and the member's
+    // and the free operator's answers.
+    auto check_rows = [](const auto& rows) {
+        for (const auto& c : rows) {
+            INFO(std::string(c.what));
+            CHECK((c.left == c.right) == c.member);
+            CHECK(operator==(c.left, c.right) == c.free);
+            CHECK((c.left != c.right) == !c.free);
+        }
+    };
+    struct Case {
+        const char* what;
+        const VxStr& left;
+        const char* right;
+        bool member, free;
+    };
+    const Case texts[] = {
+        {"no block, null", fresh, nullptr, false, true},
+        {"no block, empty", fresh, "", true, true},
+        {"empty block, null", emptied, nullptr, false, false},
+        {"empty block, empty", emptied, "", true, true},
+        {"text, same text", other, "plik.xml", true, true},
+        {"text, other text", other, "plik.XML", false, false},
+        {"text, null", other, nullptr, false, false},
+    };
+    check_rows(texts);
+    struct Pair {
+        const char* what;
+        const VxStr& left;
+        const VxStr& right;
+        bool member, free;
+    };
+    const Pair pairs[] = {
+        {"both without block", fresh, none, true, true},
+        {"empty block, no block", emptied, none, true, false},
+        {"no block, empty block", fresh, emptied, true, true},
+        {"equal texts", other, same, true, true},
+        {"text, no block", other, none, false, false},
+    };
+    check_rows(pairs);
+
+    VxStr s;
     s.set("plik.xml");
     CHECK(s.ends_with(".XML"));
     CHECK_FALSE(s.ends_with("plik.xml.bak"));
     CHECK(s.equals_i("PLIK.XML"));
     CHECK_FALSE(s.equals("PLIK.XML"));
     CHECK(std::string(s.contains(".x")) == ".xml");
-    VxStr other;
-    other.set("plik.xml");
-    CHECK(s == other);
-    CHECK(vxstr_eq(s, other));
     CHECK(s.compare("plik.xmm") < 0);
     vcl::UnicodeString wide = L"PLIK.XML";
     CHECK(s.compare_i(wide) == 0);
+}
+
+TEST_CASE("VxStr: operations on a string with room allocate nothing")
+{
+    // Texts longer than any small-string buffer, so that a temporary string would allocate.
+    const char* long_a = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const char* long_b = "ABCDEFGHIJKLMNOPQRSTUVWXYZ9876543210";
+    const wchar_t* long_w = L"wide text that is longer than a small buffer: \u00F3\u00E9";
+    struct Case {
+        const char* what;
+        std::function<void(VxStr&)> run;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"sprintf", [&](VxStr& s) { s.sprintf("%s-%d-%s", long_a, 42, long_b); },
+         std::string(long_a) + "-42-" + long_b},
+        {"add_sprintf", [&](VxStr& s) { s.add_sprintf("%s|%s", long_a, long_b); },
+         std::string("start") + long_a + "|" + long_b},
+        {"cpyncat", [&](VxStr& s) { s.cpyncat(long_a, "+", long_b, nullptr); }, std::string(long_a) + "+" + long_b},
+        {"ncat", [&](VxStr& s) { s.ncat(long_a, "", long_b, nullptr); }, std::string("start") + long_a + long_b},
+        {"set_utf8", [&](VxStr& s) { s.set_utf8("line one of a longer text\nline two, g\xC3\xB3r\xC3\xA9", true); },
+         "line one of a longer text<br>line two, g\xF3r\xE9"},
+        {"add of a wide text", [&](VxStr& s) { s.add(long_w); },
+         "startwide text that is longer than a small buffer: \xF3\xE9"},
+        {"operator= of a wide text", [&](VxStr& s) { s = long_w; },
+         "wide text that is longer than a small buffer: \xF3\xE9"},
+        {"delete_all_r_n_char into itself", [&](VxStr& s) {
+             s.set("first line of the text\r\nsecond line of the text\n");
+             s.delete_all_r_n_char(s);
+         },
+         "first line of the textsecond line of the text"},
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.what));
+        VxStr s;
+        s.reset(400);
+        s.set("start");
+        const char* block = s.text;
+        const long before = news;
+        c.run(s);
+        CHECK(news - before == 0);
+        CHECK(s.text == block); // the block stayed where it was
+        CHECK(std::string(s.text) == c.text);
+        CHECK(s.length() == int(c.text.size()));
+    }
+
+    VxStr source;
+    source.set("a\r\nlonger text without its line ends\r\n");
+    VxStr dst;
+    dst.reset(400);
+    const long before = news;
+    source.delete_all_r_n_char(dst);
+    CHECK(news - before == 0);
+    CHECK(std::string(dst.text) == "alonger text without its line ends");
 }
 
 TEST_CASE("VxStr: the text of an edit and of a memo")

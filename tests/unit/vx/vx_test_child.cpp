@@ -4,8 +4,10 @@
 #include "vx_error.h"
 #include "vx_log.h"
 #include "vx_prog_args.h"
+#include "vx_str.h"
 #include "vx_util.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,10 +37,33 @@ int main(int argc, char** argv)
         return 5;
     }
     if (mode == "assert") {
-        char text[] = "abc";
-        delete_char(text, 3);
+        char text[8] = "abc";
+        insert_char(text, 'x', 3);
         std::printf("went on with %s\n", text);
         return 6;
+    }
+    if (mode == "vxstr_size") {
+        // A size near 2^31 must end in the out-of-memory report, never in a wrapped block size.
+        const std::string operation = argc > 2 ? argv[2] : "";
+        VxStr s;
+        s.set("abc");
+        char bytes[16] = "0123456789";
+        if (operation == "reset")
+            s.reset(0x80000000u);
+        else if (operation == "set_buff_len")
+            s.set_buff_len(INT_MAX);
+        else if (operation == "alloc_buff_size")
+            s.alloc_buff_size(INT_MAX - 3);
+        else if (operation == "check_space")
+            s.check_space(INT_MAX - 2);
+        else if (operation == "add_bytes")
+            s.add(bytes, INT_MAX - 1);
+        else if (operation == "set_size")
+            s.set_size(bytes, INT_MAX);
+        else
+            return 98;
+        std::printf("survived: length %d, capacity %d\n", s.length(), s.capacity());
+        return 0;
     }
     if (mode == "out_of_memory") {
         dispaly_out_of_memory_and_exit();

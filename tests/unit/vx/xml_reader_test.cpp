@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <oleauto.h>
@@ -192,19 +193,82 @@ TEST_CASE("xml reader: the stop list")
     CHECK(child(root_of(t), 2)->get_value() == nullptr);
 }
 
+namespace {
+
+// Pages that fault on any access on both sides of a readable and writable page: input placed
+// against either guard makes a read (or write) one byte outside it end the test with an access
+// violation instead of passing unseen.
+class GuardedPage {
+public:
+    GuardedPage()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        page_ = info.dwPageSize;
+        base_ = static_cast<char*>(VirtualAlloc(nullptr, 3 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        ok_ = base_ && VirtualProtect(base_, page_, PAGE_NOACCESS, &old) &&
+              VirtualProtect(base_ + 2 * page_, page_, PAGE_NOACCESS, &old);
+    }
+    ~GuardedPage()
+    {
+        if (base_)
+            VirtualFree(base_, 0, MEM_RELEASE);
+    }
+    GuardedPage(const GuardedPage&) = delete;
+    GuardedPage& operator=(const GuardedPage&) = delete;
+
+    bool ok() const { return ok_; }
+    // `bytes` copied so that they end where the upper guard begins.
+    char* against_end(const std::string& bytes) { return place(base_ + 2 * page_ - bytes.size(), bytes); }
+    // `bytes` copied so that they begin where the lower guard ends.
+    char* against_start(const std::string& bytes) { return place(base_ + page_, bytes); }
+    // Whether an access at `p` faults, asked of the system without touching it.
+    static bool no_access(const void* p)
+    {
+        MEMORY_BASIC_INFORMATION m{};
+        return VirtualQuery(p, &m, sizeof m) == sizeof m && m.Protect == PAGE_NOACCESS;
+    }
+
+private:
+    char* place(char* at, const std::string& bytes)
+    {
+        std::memcpy(at, bytes.data(), bytes.size());
+        return at;
+    }
+
+    size_t page_ = 0;
+    char* base_ = nullptr;
+    bool ok_ = false;
+};
+
+} // namespace
+
 TEST_CASE("xml reader: hostile input never reads outside the block")
 {
+    GuardedPage guarded;
+    REQUIRE(guarded.ok());
+    // The guards are in place: the byte after a block placed at the end faults, as does the byte
+    // before a block placed at the start.
+    const std::string probe = "<root/>";
+    CHECK(GuardedPage::no_access(guarded.against_end(probe) + probe.size()));
+    CHECK(GuardedPage::no_access(guarded.against_start(probe) - 1));
+    CHECK_FALSE(GuardedPage::no_access(guarded.against_start(probe)));
+
     std::mt19937 rng(12345);
     const std::string alphabet = "<>/!?-[]=\"'&;# \nabcCDATADOCTYPE\x80\xFF";
+    const std::string prefixes[] = {"", "<root>", "<?xml version=\"1.0\"?><root a=\"", "<root><![CDATA[",
+                                    "<!DOCTYPE root [<!-- ", "<root>&#x"};
     for (int i = 0; i < 3000; ++i) {
-        const size_t n = rng() % 60;
-        // A block of exactly n bytes, no terminator: a read past it is a fault the heap checker sees.
-        char* block = static_cast<char*>(std::malloc(n ? n : 1));
-        for (size_t k = 0; k < n; ++k)
-            block[k] = alphabet[rng() % alphabet.size()];
-        Xml_Tree t(names, 5, false);
-        read_xml_tree_from_buffer(&t, block, int(n), nullptr, 0);
-        std::free(block);
+        std::string bytes = prefixes[rng() % std::size(prefixes)];
+        for (size_t n = rng() % 60; n > 0; --n)
+            bytes += alphabet[rng() % alphabet.size()];
+        CAPTURE(bytes);
+        // A block of exactly these bytes, no terminator, against each guard in turn.
+        for (char* block : {guarded.against_end(bytes), guarded.against_start(bytes)}) {
+            Xml_Tree t(names, 5, false);
+            read_xml_tree_from_buffer(&t, block, int(bytes.size()), nullptr, 0);
+        }
     }
     Xml_Tree t(names, 5, false);
     CHECK_FALSE(read_xml_tree_from_buffer(&t, nullptr, 0, nullptr, 0));

@@ -1,6 +1,9 @@
 // Paths, folders and temporary files, in two generations: vcl::UnicodeString functions over the
 // shell's known folders and the path class, and functions on fixed wide buffers of 260
-// characters (MAX_PATH) with the run time's path splitter and merger. Windows paths with "\".
+// characters (MAX_PATH) that split and merge paths by the run time's rules. Windows paths with "\".
+// A fixed-buffer result that would not fit its 260 characters is never cut (a cut path names
+// another file): the buffer is left empty instead, and the functions that answer a number or a
+// truth value answer failure.
 // The current directory and extract_from_path's buffer are process-wide: one thread at a time.
 #pragma once
 
@@ -53,6 +56,7 @@ int make_dir(const wchar_t* path);
 // Creates every missing folder of `path` (of its folder part with `with_file`).
 bool make_directories(const wchar_t* path, bool with_file);
 // `path` with its name replaced by `name` and its extension by `ext` (null keeps the part).
+// The functions below that fill `dst` or a path in place leave it empty when the result would not fit.
 wchar_t* change_file_and_ext(wchar_t* dst, const wchar_t* path, const wchar_t* name, const wchar_t* ext);
 wchar_t* to_path(wchar_t* s);
 wchar_t* get_current_dir(wchar_t* buf);
@@ -61,7 +65,8 @@ wchar_t* normalize_path(wchar_t* dst, const wchar_t* src);
 int set_current_dir(const wchar_t* path);
 int change_dir(const wchar_t* path);
 wchar_t* add_dir(wchar_t* dst, const wchar_t* path, const wchar_t* sub);
-// 8-bit: the last folder removed from the folder part; its name into `removed` when given.
+// 8-bit: the last folder removed from the folder part; its name into `removed` (260 characters)
+// when given. Both are left empty when either would not fit.
 char* del_dir(char* dst, const char* path, char* removed);
 // Parts: 1 drive, 2 folder, 4 name, 8 extension. Into `dst`, or the process-wide buffer.
 wchar_t* extract_from_path(wchar_t* dst, const wchar_t* path, int parts);
@@ -78,13 +83,14 @@ const wchar_t* get_file_name_ptr(const wchar_t* path);
 bool get_temporary_filename(wchar_t* dst, const wchar_t* prefix);
 // Carriage return, line feed, '"', '/', ':', '<', '>', '?', '\' and '|' become '_'.
 wchar_t* strip_invalid_chars(wchar_t* name);
-// At most `max` wide characters of Windows-1250 text.
+// Windows-1250 text converted into `max` wide characters; empty when it would not fit.
 wchar_t* path_ansi_to_wide(wchar_t* dst, const char* src, int max);
 
 // ---- Program-relative and raw files -----------------------------------------------------------
 
 // The program's drive and folder with the name and extension of `name`.
 wchar_t* make_full_file_name(wchar_t* dst, const wchar_t* name);
+// -1 (errno ENAMETOOLONG) when the program-relative path would not fit.
 int path_open(const wchar_t* name, int flags);
 int path_sopen(const wchar_t* name, int flags, int share);
 bool is_full_file_name(const wchar_t* path);

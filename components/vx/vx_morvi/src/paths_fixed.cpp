@@ -1,13 +1,14 @@
-// The older generation of the path functions: fixed wide buffers of 260 characters, the run
-// time's path splitter and merger and the current directory.
+// The older generation of the path functions: fixed wide buffers of 260 characters, paths split
+// and merged by the run time's rules (path_parts.h) and the current directory.
 #include "paths.h"
 
-#include "strfunct.h"
+#include "path_parts.h"
 #include "vx_find_file.h"
 #include "vx_prog_args.h"
 
 #include <cstdlib>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -25,16 +26,7 @@ constexpr int path_max = MAX_PATH;
 
 wchar_t shared_parts[path_max];
 
-struct Parts {
-    wchar_t drive[_MAX_DRIVE] = {};
-    wchar_t dir[_MAX_DIR] = {};
-    wchar_t name[_MAX_FNAME] = {};
-    wchar_t ext[_MAX_EXT] = {};
-    explicit Parts(const wchar_t* path) { _wsplitpath(path ? path : L"", drive, dir, name, ext); }
-    void merge(wchar_t* dst) const { _wmakepath(dst, drive, dir, name, ext); }
-};
-
-void copy_path(wchar_t* dst, const std::wstring& src) { wcs_n_cpy(dst, src.c_str(), path_max); }
+using Parts = PathParts<wchar_t>;
 
 bool ends_with_backslash(const std::wstring& s) { return !s.empty() && s.back() == L'\\'; }
 
@@ -55,7 +47,7 @@ bool make_directories(const wchar_t* path, bool with_file)
     std::wstring target;
     if (with_file) {
         const Parts parts(path);
-        target = std::wstring(parts.drive) + parts.dir;
+        target = parts.drive + parts.dir;
     } else {
         target = path ? path : L"";
         if (!ends_with_backslash(target))
@@ -84,10 +76,10 @@ wchar_t* change_file_and_ext(wchar_t* dst, const wchar_t* path, const wchar_t* n
 {
     Parts parts(path);
     if (name)
-        wcs_n_cpy(parts.name, name, _MAX_FNAME);
+        parts.name = name;
     if (ext)
-        wcs_n_cpy(parts.ext, ext, _MAX_EXT);
-    parts.merge(dst);
+        parts.ext = ext;
+    put_path(dst, parts.merged());
     return dst;
 }
 
@@ -110,8 +102,8 @@ wchar_t* get_current_dir(wchar_t* buf)
 
 wchar_t* normalize_path(wchar_t* dst, const wchar_t* src)
 {
-    if (dst != src)
-        wcs_n_cpy(dst, src, path_max);
+    if (dst != src && !put_path(dst, std::wstring(src ? src : L"")))
+        return dst;
     return to_path(dst);
 }
 
@@ -132,9 +124,9 @@ int set_current_dir(const wchar_t* path)
     if (!path || !*path)
         return 0;
     const Parts parts(path);
-    if (!parts.dir[0])
+    if (parts.dir.empty())
         return 0;
-    if (parts.drive[0] && _chdrive(std::towupper(parts.drive[0]) - L'A' + 1) != 0)
+    if (!parts.drive.empty() && _chdrive(std::towupper(parts.drive[0]) - L'A' + 1) != 0)
         return -1;
     return change_to_folder(parts);
 }
@@ -144,7 +136,7 @@ int change_dir(const wchar_t* path)
     if (!path || !*path)
         return 0;
     const Parts parts(path);
-    if (!parts.dir[0])
+    if (parts.dir.empty())
         return 0;
     return change_to_folder(parts);
 }
@@ -152,30 +144,34 @@ int change_dir(const wchar_t* path)
 wchar_t* add_dir(wchar_t* dst, const wchar_t* path, const wchar_t* sub)
 {
     Parts parts(path);
-    std::wstring folder = parts.dir;
-    if (!folder.empty() && !ends_with_backslash(folder))
-        folder += L'\\';
-    folder += sub ? sub : L"";
-    if (!ends_with_backslash(folder))
-        folder += L'\\';
-    wcs_n_cpy(parts.dir, folder.c_str(), _MAX_DIR);
-    parts.merge(dst);
+    if (!parts.dir.empty() && !ends_with_backslash(parts.dir))
+        parts.dir += L'\\';
+    parts.dir += sub ? sub : L"";
+    if (!ends_with_backslash(parts.dir))
+        parts.dir += L'\\';
+    put_path(dst, parts.merged());
     return dst;
 }
 
 char* del_dir(char* dst, const char* path, char* removed)
 {
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];
-    _splitpath(path ? path : "", drive, dir, name, ext);
-    std::string folder = dir;
+    PathParts<char> parts(path);
+    std::string folder = parts.dir;
     if (!folder.empty() && folder.back() == '\\')
         folder.pop_back();
     const size_t cut = folder.rfind('\\');
     const std::string last = cut == std::string::npos ? folder : folder.substr(cut + 1);
-    folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
+    parts.dir = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
+    // `removed` is a path buffer as well: a name that does not fit fails the whole removal.
+    const bool removed_fits = last.size() < size_t(path_max);
+    if (!removed_fits || !put_path(dst, parts.merged())) {
+        dst[0] = '\0';
+        if (removed)
+            removed[0] = '\0';
+        return dst;
+    }
     if (removed)
-        std::strcpy(removed, last.c_str());
-    _makepath(dst, drive, folder.c_str(), name, ext);
+        put_path(removed, last);
     return dst;
 }
 
@@ -183,15 +179,15 @@ wchar_t* extract_from_path(wchar_t* dst, const wchar_t* path, int parts_wanted)
 {
     Parts parts(path);
     if (!(parts_wanted & 1))
-        parts.drive[0] = L'\0';
+        parts.drive.clear();
     if (!(parts_wanted & 2))
-        parts.dir[0] = L'\0';
+        parts.dir.clear();
     if (!(parts_wanted & 4))
-        parts.name[0] = L'\0';
+        parts.name.clear();
     if (!(parts_wanted & 8))
-        parts.ext[0] = L'\0';
+        parts.ext.clear();
     wchar_t* out = dst ? dst : shared_parts;
-    parts.merge(out);
+    put_path(out, parts.merged());
     return out;
 }
 
@@ -220,7 +216,7 @@ wchar_t* repaire_path(wchar_t* path)
             break;
         }
     }
-    copy_path(path, s);
+    put_path(path, s);
     return path;
 }
 
@@ -228,34 +224,38 @@ wchar_t* extend_path_to_current(wchar_t* path)
 {
     if (!path || !*path)
         return path;
-    to_path(path);
-    const Parts parts(path);
-    if (parts.drive[0] && parts.dir[0] == L'\\')
+    std::wstring folder_path = path;
+    if (!ends_with_backslash(folder_path))
+        folder_path += L'\\';
+    const Parts parts(folder_path.c_str());
+    const bool rooted = !parts.dir.empty() && parts.dir[0] == L'\\';
+    if (!parts.drive.empty() && rooted) {
+        put_path(path, folder_path);
         return path;
+    }
     wchar_t current[path_max];
     get_current_dir(current);
     const Parts here(current);
-    std::wstring folder = here.dir;
-    if (parts.dir[0] == L'\\')
-        folder = parts.dir; // rooted on the current drive
-    else
-        folder += parts.dir;
-    std::wstring result = std::wstring(parts.drive[0] ? parts.drive : here.drive) + folder;
-    copy_path(path, result);
-    return repaire_path(path);
+    // A folder rooted on the current drive keeps its own folder part.
+    const std::wstring folder = rooted ? parts.dir : here.dir + parts.dir;
+    if (put_path(path, (parts.drive.empty() ? here.drive : parts.drive) + folder))
+        repaire_path(path);
+    return path;
 }
 
 wchar_t* extend_filename_to_current_path(wchar_t* path)
 {
-    Parts parts(path);
+    const Parts parts(path);
     wchar_t folder[path_max];
-    _wmakepath(folder, parts.drive, parts.dir, nullptr, nullptr);
+    // The folder part of a path that fitted its buffer fits the same size.
+    put_path(folder, parts.drive + parts.dir);
     if (!folder[0])
         get_current_dir(folder);
-    else
-        extend_path_to_current(folder);
-    std::wstring result = std::wstring(folder) + parts.name + parts.ext;
-    copy_path(path, result);
+    else if (!*extend_path_to_current(folder)) {
+        path[0] = L'\0';
+        return path;
+    }
+    put_path(path, folder + parts.name + parts.ext);
     return path;
 }
 
@@ -283,7 +283,7 @@ bool check_full_name_ready(const wchar_t* path)
     if (path[0] == L'\\' && path[1] == L'\\')
         return true;
     const Parts parts(path);
-    if (!parts.drive[0] || !parts.dir[0])
+    if (parts.drive.empty() || parts.dir.empty())
         return false;
     return drive_ready(char(parts.drive[0]));
 }
@@ -293,7 +293,7 @@ wchar_t* make_backup_dir_file_name(wchar_t* dst, const wchar_t* path, const wcha
     std::wstring folder = std::wstring(path ? path : L"") + L"backup";
     make_dir(folder.c_str());
     const Parts parts(name_of);
-    copy_path(dst, folder + L"\\" + parts.name + (ext ? ext : L""));
+    put_path(dst, folder + L"\\" + parts.name + (ext ? ext : L""));
     return dst;
 }
 
@@ -327,38 +327,48 @@ wchar_t* strip_invalid_chars(wchar_t* name)
 wchar_t* path_ansi_to_wide(wchar_t* dst, const char* src, int max)
 {
     // Windows-1250 straight through the system's table, without changing the process's locale.
+    // A text that does not fit is refused whole: cut, it would name another file.
     if (max <= 0)
         return dst;
-    const int n = MultiByteToWideChar(1250, 0, src ? src : "", -1, dst, max);
-    if (n == 0)
-        dst[max - 1] = L'\0';
+    if (MultiByteToWideChar(1250, 0, src ? src : "", -1, dst, max) == 0)
+        dst[0] = L'\0';
     return dst;
 }
 
 wchar_t* make_full_file_name(wchar_t* dst, const wchar_t* name)
 {
-    const Parts program(win_argc > 0 ? win_argv[0] : L"");
+    Parts full(win_argc > 0 ? win_argv[0] : L"");
     const Parts file(name);
-    _wmakepath(dst, program.drive, program.dir, file.name, file.ext);
+    full.name = file.name;
+    full.ext = file.ext;
+    put_path(dst, full.merged());
     return dst;
 }
 
 int path_open(const wchar_t* name, int flags)
 {
     wchar_t full[path_max];
-    return _wopen(make_full_file_name(full, name), flags, _S_IREAD | _S_IWRITE);
+    if (!*make_full_file_name(full, name)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    return _wopen(full, flags, _S_IREAD | _S_IWRITE);
 }
 
 int path_sopen(const wchar_t* name, int flags, int share)
 {
     wchar_t full[path_max];
-    return _wsopen(make_full_file_name(full, name), flags, share, _S_IREAD | _S_IWRITE);
+    if (!*make_full_file_name(full, name)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    return _wsopen(full, flags, share, _S_IREAD | _S_IWRITE);
 }
 
 bool is_full_file_name(const wchar_t* path)
 {
     const Parts parts(path);
-    return parts.drive[0] && parts.dir[0];
+    return !parts.drive.empty() && !parts.dir.empty();
 }
 
 long std_lread(int fd, long offset, void* buf, size_t n)

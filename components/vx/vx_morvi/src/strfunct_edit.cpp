@@ -63,9 +63,11 @@ Char* trim_both(Char* s)
 
 } // namespace
 
+// Deleting at the terminator's position removes nothing; inserting there is outside the contract
+// (the buffer's room past the terminator is unknown here).
 char* delete_char(char* string, int pos)
 {
-    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<strlen(string)))
+    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<=strlen(string)))
         return string;
     std::memmove(string + pos, string + pos + 1, strlen(string + pos));
     return string;
@@ -73,7 +75,7 @@ char* delete_char(char* string, int pos)
 
 char* insert_char(char* string, unsigned ch, int pos)
 {
-    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<=strlen(string)))
+    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<strlen(string)))
         return string;
     insert_at(string, ch, size_t(pos), strlen(string));
     return string;
@@ -81,7 +83,7 @@ char* insert_char(char* string, unsigned ch, int pos)
 
 wchar_t* insert_char(wchar_t* string, unsigned ch, int pos)
 {
-    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<=wcslen(string)))
+    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<wcslen(string)))
         return string;
     insert_at(string, ch, size_t(pos), wcslen(string));
     return string;
@@ -235,11 +237,11 @@ const char* skip_spaces(const char* string)
     return string;
 }
 
-// The position checks of the word functions allow the terminator's position: a caret at the end
-// of a text is where word navigation most often starts.
+// Walking back to a space or to the previous word starts from a character of the text, never from
+// the terminator's position; walking forwards may start there.
 int backskip_till_space(char* string, int pos)
 {
-    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<=strlen(string)))
+    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<strlen(string)))
         return 0;
     while (pos > 0 && !is_space(string[pos]))
         --pos;
@@ -268,7 +270,7 @@ int find_next_word(char* string, int pos)
 
 int find_prev_word(char* string, int pos)
 {
-    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<=strlen(string)))
+    if (!VX_CHECK(string!=NULL) || !VX_CHECK(pos>=0) || !VX_CHECK((size_t)pos<strlen(string)))
         return pos < 0 ? 0 : pos;
     while (pos > 0 && is_space(string[pos - 1]))
         --pos;
