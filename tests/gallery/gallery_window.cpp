@@ -8,7 +8,8 @@ namespace {
 constexpr int SwitcherWidth = 170;
 }
 
-GalleryForm::GalleryForm(TComponent* owner) : TForm(owner)
+// A form without a form resource: the framework's CreateNew.
+GalleryForm::GalleryForm(TComponent* owner) : TForm(owner, 0)
 {
     SetCaption(L"Controls gallery");
     SetBorderStyle(bsSingle);
