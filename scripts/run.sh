@@ -49,7 +49,11 @@ case "$mode" in
     out="$build/demo-$(date -u +%Y%m%d-%H%M%S)"
     status=0
     python3 scripts/demo.py --stage "$build/viewer" --out "$out" || status=1
+    # Then a picture of every page of the controls gallery (Wine sees the Linux root as Z:).
+    mkdir -p "$out/gallery"
+    bash scripts/wine-exec.sh "$build/tests/gallery.exe" --save "Z:$(cd "$out/gallery" && pwd | tr / '\\')" || status=1
     echo "The pictures of the ribbon and of every dialog, and the viewer's output: $(cd "$out" && pwd)"
+    echo "The pictures of the controls gallery's pages: $(cd "$out/gallery" && pwd)"
     exit $status
     ;;
   test)

@@ -362,6 +362,10 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
+    // Out of the parent's lists while this is still a windowed control: by the time ~TControl
+    // leaves the parent, the object is only a TControl, and the parent's tab list would keep a
+    // pointer to this one (the parent's next DestroyWnd or tab walk called into freed memory).
+    SetParent(nullptr);
     // Children first (each unlinks itself from us and from its owner), then our window.
     while (!controls_.empty()) {
         TControl* child = controls_.back();

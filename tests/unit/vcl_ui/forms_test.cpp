@@ -8,6 +8,7 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <vector>
 
 using namespace vcl;
 
@@ -176,6 +177,26 @@ TEST_CASE("owners and parents free what they hold, once")
         CHECK(form->ComponentCount() == 0);
         CHECK(form->ControlCount() == 0);
         form->Free();
+    }
+    SUBCASE("a windowed child freed on its own leaves its parent's tab order too")
+    {
+        TForm* form = New<TForm>(nullptr);
+        auto* first = New<TEdit>(form);
+        first->SetParent(form);
+        auto* panel = New<CountedPanel>(form);
+        panel->SetParent(form);
+        auto* last = New<TEdit>(form);
+        last->SetParent(form);
+        form->Show();
+        REQUIRE(last->TabOrder() == 2);
+        panel->Free();
+        // Nothing of the freed panel is left for the form to walk when it tabs or goes.
+        REQUIRE(last->TabOrder() == 1);
+        std::vector<TWinControl*> order;
+        form->GetTabOrderList(order);
+        CHECK(order == std::vector<TWinControl*>{first, last});
+        form->Free();
+        CHECK(liveControls == 0);
     }
     SUBCASE("a child freed on its own leaves its parent")
     {

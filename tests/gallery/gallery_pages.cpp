@@ -1,0 +1,27 @@
+#include "gallery_pages.h"
+
+#include <cwchar>
+
+namespace gallery {
+
+const std::vector<Page>& Pages()
+{
+    static const std::vector<Page> pages{
+        {L"buttons", L"Buttons", FillButtonsPage},
+        {L"edits", L"Edits and pickers", FillEditsPage},
+        {L"lists", L"Lists and grids", FillListsPage},
+        {L"panels", L"Panels and labels", FillPanelsPage},
+        {L"canvas", L"Canvas", FillCanvasPage},
+    };
+    return pages;
+}
+
+const Page* FindPage(const wchar_t* name)
+{
+    for (const Page& page : Pages())
+        if (std::wcscmp(page.name, name) == 0)
+            return &page;
+    return nullptr;
+}
+
+} // namespace gallery
