@@ -145,15 +145,15 @@ void textRects(TCanvas* canvas, int top)
 {
     caption(canvas, RightColumn, top, L"Text in a rectangle, with format flags", true);
     const struct {
-        UINT flags;
+        TTextFormat format;
         const wchar_t* name;
         const wchar_t* text;
-    } boxes[] = {{DT_LEFT | DT_TOP | DT_SINGLELINE, L"left, top", L"Left"},
-                 {DT_CENTER | DT_VCENTER | DT_SINGLELINE, L"centre, vcentre", L"Centred"},
-                 {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, L"right, bottom", L"Right"},
-                 {DT_WORDBREAK, L"word break", L"Words wrap at the edge of the box"},
-                 {DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER, L"end ellipsis", L"A text longer than its box"},
-                 {DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, L"no clip", L"Not clipped to it"}};
+    } boxes[] = {{{tfLeft, tfTop, tfSingleLine}, L"left, top", L"Left"},
+                 {{tfCenter, tfVerticalCenter, tfSingleLine}, L"centre, vcentre", L"Centred"},
+                 {{tfRight, tfBottom, tfSingleLine}, L"right, bottom", L"Right"},
+                 {{tfWordBreak}, L"word break", L"Words wrap at the edge of the box"},
+                 {{tfEndEllipsis, tfSingleLine, tfVerticalCenter}, L"end ellipsis", L"A text longer than its box"},
+                 {{tfCenter, tfVerticalCenter, tfSingleLine, tfNoClip}, L"no clip", L"Not clipped to it"}};
     for (int i = 0; i < 6; ++i) {
         const int x = RightColumn + (i % 3) * 140;
         const int y = top + 24 + (i / 3) * 72;
@@ -165,8 +165,8 @@ void textRects(TCanvas* canvas, int top)
         box.Inflate(-3, -3);
         canvas->Font()->SetColor(clNavy);
         canvas->Brush()->SetStyle(bsClear);
-        RECT r = box;
-        DrawTextW(canvas->Handle(), boxes[i].text, -1, &r, boxes[i].flags);
+        UnicodeString text = boxes[i].text;
+        canvas->TextRect(box, text, boxes[i].format);
         caption(canvas, x, y + 47, boxes[i].name);
     }
 }
@@ -191,8 +191,7 @@ void shapes(TCanvas* canvas, int top)
     canvas->Polyline(zigzag, 5);
     // The focus rectangle: the dotted frame of a focused item, drawn with XOR.
     resetTools(canvas);
-    RECT focus{LeftColumn + 360, y, LeftColumn + 420, y + 44};
-    DrawFocusRect(canvas->Handle(), &focus);
+    canvas->DrawFocusRect(TRect(LeftColumn + 360, y, LeftColumn + 420, y + 44));
     const wchar_t* names[] = {L"Rectangle", L"RoundRect", L"Ellipse", L"Polygon", L"Polyline", L"Focus"};
     for (int i = 0; i < 6; ++i)
         caption(canvas, LeftColumn + i * 72 - (i > 3 ? (i - 3) * 12 : 0), y + 48, names[i]);
@@ -201,8 +200,8 @@ void shapes(TCanvas* canvas, int top)
     const int py = y + 72;
     for (int dy = 0; dy < 32; ++dy)
         for (int dx = 0; dx < 32; ++dx)
-            canvas->SetPixel(LeftColumn + dx, py + dy, TColor(RGB(dx * 8, dy * 8, 160)));
-    caption(canvas, LeftColumn + 40, py + 10, L"SetPixel, 32 x 32");
+            canvas->SetPixels(LeftColumn + dx, py + dy, TColor(RGB(dx * 8, dy * 8, 160)));
+    caption(canvas, LeftColumn + 40, py + 10, L"Pixels, 32 x 32");
 }
 
 void bitmaps(TCanvas* canvas, int top)
