@@ -3,7 +3,7 @@
 # so that the window tests of a run go side by side without taking each other's focus.
 #
 #   scripts/desktop-pool.sh start FOLDER COUNT   starts COUNT desktops and writes into FOLDER:
-#       desktops.json   ctest's resource specification ("desktops", one id per slot)
+#       desktops.json   ctest's resource file ("desktops", one id per slot)
 #       ID.env          the slot's DISPLAY and WINEPREFIX (scripts/wine-exec.sh reads it)
 #   scripts/desktop-pool.sh stop FOLDER          stops what start started
 #   scripts/desktop-pool.sh prepare              readies the caller's own $WINEPREFIX on $DISPLAY alike

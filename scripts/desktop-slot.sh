@@ -4,14 +4,14 @@
 # desktop_slot_id: the id of the desktop ctest gave the test (CTEST_RESOURCE_GROUP_<n>_DESKTOPS is
 # "id:ID,slots:1"); nothing when the test asked for none or ctest ran without resources.
 desktop_slot_id() {
-  local i group spec
+  local i group given
   for ((i = 0; i < ${CTEST_RESOURCE_GROUP_COUNT:-0}; i++)); do
     group=CTEST_RESOURCE_GROUP_$i
     [ "${!group:-}" = desktops ] || continue
-    spec=CTEST_RESOURCE_GROUP_${i}_DESKTOPS
-    spec=${!spec:-}
-    spec=${spec#id:}
-    echo "${spec%%,*}"
+    given=CTEST_RESOURCE_GROUP_${i}_DESKTOPS
+    given=${!given:-}
+    given=${given#id:}
+    echo "${given%%,*}"
     return
   done
 }
