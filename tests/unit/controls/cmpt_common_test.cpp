@@ -1,0 +1,305 @@
+// The shared drawing helpers and colour scheme: colour arithmetic and the scheme's derived colours
+// against color_references.h, gradient pixels read back from a DIB, the number and kind of fills
+// recorded in a metafile, the border lines and the scheme's Assign rules.
+#include "cmpt_common.h"
+
+#include "color_references.h"
+
+#include <doctest/doctest.h>
+
+#include <memory>
+#include <vector>
+
+using vcl::TColor;
+using vcl::TRect;
+
+namespace {
+
+unsigned as_rgb(TColor c) { return unsigned(c); }
+
+// A 32-bit DIB of the given size, filled with `background`.
+std::unique_ptr<vcl::TBitmap> make_bitmap(int width, int height, TColor background)
+{
+    auto bitmap = std::make_unique<vcl::TBitmap>();
+    bitmap->SetPixelFormat(vcl::pf32bit);
+    bitmap->SetSize(width, height);
+    FastFillRect(bitmap->Canvas(), TRect(0, 0, width, height), background);
+    return bitmap;
+}
+
+unsigned pixel(vcl::TBitmap& bitmap, int x, int y)
+{
+    GdiFlush();
+    return unsigned(bitmap.Pixel(x, y)) & 0xFFFFFF;
+}
+
+// The opaque text outputs one drawing makes, recorded in an enhanced metafile.
+struct Fill {
+    RECT rect;
+    COLORREF color;
+};
+
+std::vector<Fill> recorded_fills(void (*draw)(HDC dc))
+{
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(dc);
+    draw(dc);
+    HENHMETAFILE meta = CloseEnhMetaFile(dc);
+    REQUIRE(meta);
+    struct State {
+        COLORREF bk = CLR_INVALID;
+        std::vector<Fill> fills;
+    } state;
+    EnumEnhMetaFile(
+        nullptr, meta,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+            auto* s = reinterpret_cast<State*>(data);
+            if (record->iType == EMR_SETBKCOLOR)
+                s->bk = reinterpret_cast<const EMRSETBKCOLOR*>(record)->crColor;
+            if (record->iType == EMR_EXTTEXTOUTW) {
+                auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                CHECK((text->emrtext.fOptions & ETO_OPAQUE) != 0);
+                CHECK(text->emrtext.nChars == 0);
+                const RECTL& r = text->emrtext.rcl;
+                s->fills.push_back({RECT{r.left, r.top, r.right, r.bottom}, s->bk});
+            }
+            return 1;
+        },
+        &state, nullptr);
+    DeleteEnhMetaFile(meta);
+    return state.fills;
+}
+
+} // namespace
+
+TEST_CASE("colour arithmetic matches the reference table")
+{
+    for (const auto& c : offset_cases) {
+        CAPTURE(c.color);
+        CAPTURE(c.amount);
+        CHECK(as_rgb(OffsetColor(TColor(c.color), c.amount)) == c.expected);
+    }
+    for (const auto& c : offset_prct_cases) {
+        CAPTURE(c.color);
+        CAPTURE(c.amount);
+        CHECK(as_rgb(OffsetColorPrct(TColor(c.color), c.amount)) == c.expected);
+    }
+    for (const auto& c : mix_cases) {
+        CAPTURE(c.a);
+        CAPTURE(c.b);
+        CAPTURE(c.delta);
+        CHECK(as_rgb(MixColors(TColor(c.a), TColor(c.b), c.delta)) == c.expected);
+    }
+    for (const auto& c : bgr_cases) {
+        CAPTURE(c.color);
+        CHECK(as_rgb(BgrToRgb(TColor(c.color))) == c.expected);
+    }
+    // The named cases, and system colours resolved before the arithmetic.
+    CHECK(as_rgb(OffsetColor(0x42AEFE, -10)) == 0x38A4F4);
+    CHECK(as_rgb(OffsetColor(vcl::clWhite, 10)) == 0xFFFFFF);
+    CHECK(as_rgb(MixColors(vcl::clBlack, vcl::clWhite, 0)) == 0x7F7F7F);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    CHECK(as_rgb(OffsetColor(vcl::clBtnFace, 0)) == face);
+    CHECK(as_rgb(MixColors(vcl::clBtnFace, vcl::clBtnFace, 0)) == face);
+}
+
+TEST_CASE("SetGlassEffect derives six slots and fires OnChange once")
+{
+    for (const auto& c : glass_cases) {
+        CAPTURE(c.base);
+        VX_Colors colors;
+        int changes = 0;
+        colors.OnChange = [&](vcl::TObject* sender) {
+            CHECK(sender == &colors);
+            ++changes;
+        };
+        // Focus from the inverse, so the two halves cannot be swapped unnoticed.
+        const GlassCase* other = &glass_cases[(&c - glass_cases + 1) % std::size(glass_cases)];
+        colors.SetGlassEffect(TColor(c.base), TColor(other->base));
+        CHECK(changes == 1);
+        CHECK(as_rgb(colors.SelGradientMid()) == c.mid);
+        CHECK(as_rgb(colors.SelGradientLo()) == c.lo);
+        CHECK(as_rgb(colors.SelGradientHi()) == c.hi);
+        CHECK(as_rgb(colors.FocusGradientMid()) == other->mid);
+        CHECK(as_rgb(colors.FocusGradientLo()) == other->lo);
+        CHECK(as_rgb(colors.FocusGradientHi()) == other->hi);
+        CHECK(colors.ErrorColor() == 0x0000FF);
+    }
+}
+
+TEST_CASE("AdjustGradientColors follows the face colour")
+{
+    int index = COLOR_BTNFACE;
+    COLORREF saved = GetSysColor(COLOR_BTNFACE);
+    for (const auto& c : face_cases) {
+        CAPTURE(c.face);
+        COLORREF face = c.face;
+        REQUIRE(SetSysColors(1, &index, &face));
+        REQUIRE(GetSysColor(COLOR_BTNFACE) == face);
+        VX_Colors colors;
+        TColor hi = 0, lo = 0;
+        colors.AdjustGradientColors(hi, lo);
+        CHECK(as_rgb(hi) == c.hi);
+        CHECK(as_rgb(lo) == c.lo);
+        // One slot moved off clBtnFace: the scheme's pair as RGB, whatever the face.
+        colors.SetGradientLo(vcl::clBtnShadow);
+        colors.AdjustGradientColors(hi, lo);
+        CHECK(as_rgb(hi) == face);
+        CHECK(as_rgb(lo) == GetSysColor(COLOR_BTNSHADOW));
+    }
+    SetSysColors(1, &index, &saved);
+}
+
+TEST_CASE("gradient pixels: band edges and colours")
+{
+    constexpr TColor sentinel = 0x5A5A5A;
+    for (const auto& c : gradient_cases) {
+        CAPTURE(c.c1);
+        CAPTURE(c.c2);
+        CAPTURE(c.length);
+        CAPTURE(c.single);
+        // Three pixels across, two more along than drawn to see that nothing spills.
+        int along = c.length + 2;
+        auto bitmap = c.single ? make_bitmap(along, 3, sentinel) : make_bitmap(3, along, sentinel);
+        if (c.single)
+            DrawGradientVert(bitmap->Canvas(), TRect(0, 0, c.length, 3), TColor(c.c1), TColor(c.c2));
+        else
+            DrawGradient(bitmap->Canvas()->Handle(), TRect(0, 0, 3, c.length), TColor(c.c1), TColor(c.c2));
+        for (int i = 0; i < along; ++i) {
+            CAPTURE(i);
+            unsigned expected = i < c.length ? c.pixels[i] : unsigned(sentinel);
+            for (int across = 0; across < 3; ++across)
+                CHECK((c.single ? pixel(*bitmap, i, across) : pixel(*bitmap, across, i)) == expected);
+        }
+    }
+}
+
+TEST_CASE("gradient fills: fifteen opaque text outputs unless the TColor values are equal")
+{
+    SUBCASE("equal TColor values: one fill of the whole rectangle")
+    {
+        auto fills = recorded_fills([](HDC dc) { DrawGradient(dc, TRect(2, 3, 40, 60), vcl::clBtnFace, vcl::clBtnFace); });
+        REQUIRE(fills.size() == 1);
+        CHECK(fills[0].color == GetSysColor(COLOR_BTNFACE));
+    }
+    SUBCASE("clBtnFace against its own RGB value: fifteen bands of one colour")
+    {
+        auto fills = recorded_fills([](HDC dc) {
+            DrawGradient(dc, TRect(2, 3, 40, 60), vcl::clBtnFace, TColor(GetSysColor(COLOR_BTNFACE)));
+        });
+        CHECK(fills.size() == 15);
+        for (const auto& f : fills)
+            CHECK(f.color == GetSysColor(COLOR_BTNFACE));
+    }
+    SUBCASE("height 0: fifteen fills, all empty")
+    {
+        auto fills = recorded_fills([](HDC dc) { DrawGradient(dc, TRect(0, 5, 10, 5), vcl::clBlack, vcl::clWhite); });
+        CHECK(fills.size() == 15);
+        for (const auto& f : fills)
+            CHECK(f.rect.bottom <= f.rect.top);
+    }
+}
+
+TEST_CASE("DrawGlass: upper half towards colour 3 from colour 1, lower half from colour 2")
+{
+    auto bitmap = make_bitmap(2, 29, 0x5A5A5A);
+    DrawGlass(bitmap->Canvas(), TRect(0, 1, 2, 29), 0x000000, 0xFFFFFF, 0x808080);
+    CHECK(pixel(*bitmap, 0, 0) == 0x5A5A5A);
+    CHECK(pixel(*bitmap, 0, 1) == 0x000000);
+    // Band 13 of 14: trunc(128 * 13 / 14) and trunc(255 - 127 * 13 / 14).
+    CHECK(pixel(*bitmap, 1, 14) == 0x767676);
+    CHECK(pixel(*bitmap, 0, 15) == 0xFFFFFF);
+    CHECK(pixel(*bitmap, 0, 28) == 0x898989);
+}
+
+TEST_CASE("DrawBorders: header edges, or a body cell's bottom and right lines")
+{
+    VX_Colors colors;
+    colors.SetHeaderBorderHi(0x0000FF);
+    colors.SetHeaderBorderLo(0x00FF00);
+    colors.SetLineColor(0xFF0000);
+    constexpr TColor back = 0x5A5A5A;
+    const TRect cell(2, 2, 8, 7);
+    auto expected = [&](bool header, int x, int y) -> unsigned {
+        bool inside = x >= cell.Left && x < cell.Right && y >= cell.Top && y < cell.Bottom;
+        if (header) {
+            if (!inside)
+                return back;
+            if (x == cell.Right - 1 || y == cell.Bottom - 1)
+                return 0x00FF00;
+            if (x == cell.Left || y == cell.Top)
+                return 0x0000FF;
+            return back;
+        }
+        // The bottom line reaches one pixel past the right edge.
+        if (y == cell.Bottom - 1 && x >= cell.Left && x <= cell.Right)
+            return 0xFF0000;
+        if (x == cell.Right - 1 && y >= cell.Top && y < cell.Bottom)
+            return 0xFF0000;
+        return back;
+    };
+    for (bool header : {true, false}) {
+        CAPTURE(header);
+        auto bitmap = make_bitmap(11, 10, back);
+        DrawBorders(bitmap->Canvas()->Handle(), cell, &colors, header);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 11; ++x) {
+                CAPTURE(x);
+                CAPTURE(y);
+                CHECK(pixel(*bitmap, x, y) == expected(header, x, y));
+            }
+        // A fill leaves the background colour it set.
+        CHECK(GetBkColor(bitmap->Canvas()->Handle()) == (header ? 0x00FF00u : 0xFF0000u));
+    }
+}
+
+namespace {
+struct DerivedColors : VX_Colors {};
+} // namespace
+
+TEST_CASE("VX_Colors: defaults, set_colors and Assign")
+{
+    VX_Colors colors;
+    const TColor defaults[16] = {vcl::clBtnHighlight, vcl::clBtnShadow, vcl::clBtnFace, vcl::clBtnFace, 0x00EBFDFF,
+                                 0x0059DAFF, 0x00ACECFF, 0x00AAD9FF, 0x0042AEFE, 0x006EBBFF, 0x000000FF,
+                                 vcl::clBtnShadow, vcl::clBtnShadow, vcl::clBtnHighlight, vcl::clBtnShadow,
+                                 vcl::clBtnFace};
+    for (int i = 0; i < 16; ++i) {
+        CAPTURE(i);
+        CHECK(colors.get_colors(i) == defaults[i]);
+    }
+    CHECK(TColor(0xFF00000F) == vcl::clBtnFace);
+    CHECK(colors.FocusedBorder() == colors.get_colors(14));
+    CHECK(colors.Background() == colors.get_colors(15));
+    CHECK(!colors.OnChange);
+
+    int changes = 0;
+    colors.OnChange = [&](vcl::TObject*) { ++changes; };
+    colors.set_colors(VX_Colors::slLineColor, 0x123456);
+    CHECK(colors.LineColor() == 0x123456);
+    CHECK(changes == 1);
+
+    SUBCASE("from exactly VX_Colors: every slot copied, OnChange fired")
+    {
+        VX_Colors source;
+        for (int i = 0; i < 16; ++i)
+            source.set_colors(i, 0x010101 * (i + 1));
+        colors.Assign(&source);
+        for (int i = 0; i < 16; ++i)
+            CHECK(colors.get_colors(i) == 0x010101 * (i + 1));
+        CHECK(changes == 2);
+    }
+    SUBCASE("from a descendant, another class or null: nothing copied, OnChange still fired")
+    {
+        DerivedColors derived;
+        derived.SetBorderHi(0x111111);
+        vcl::TPersistent other;
+        for (vcl::TPersistent* source : {static_cast<vcl::TPersistent*>(&derived), &other,
+                                         static_cast<vcl::TPersistent*>(nullptr)}) {
+            colors.Assign(source);
+            CHECK(colors.BorderHi() == vcl::clBtnHighlight);
+            CHECK(colors.LineColor() == 0x123456);
+        }
+        CHECK(changes == 4);
+    }
+}
