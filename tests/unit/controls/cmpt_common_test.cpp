@@ -39,6 +39,26 @@ struct Fill {
     COLORREF color;
 };
 
+struct Recording {
+    COLORREF bk = CLR_INVALID;
+    std::vector<Fill> fills;
+};
+
+int CALLBACK record_fill(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    auto* s = reinterpret_cast<Recording*>(data);
+    if (record->iType == EMR_SETBKCOLOR)
+        s->bk = reinterpret_cast<const EMRSETBKCOLOR*>(record)->crColor;
+    if (record->iType == EMR_EXTTEXTOUTW) {
+        auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        CHECK((text->emrtext.fOptions & ETO_OPAQUE) != 0);
+        CHECK(text->emrtext.nChars == 0);
+        const RECTL& r = text->emrtext.rcl;
+        s->fills.push_back({RECT{r.left, r.top, r.right, r.bottom}, s->bk});
+    }
+    return 1;
+}
+
 std::vector<Fill> recorded_fills(void (*draw)(HDC dc))
 {
     HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
@@ -46,28 +66,10 @@ std::vector<Fill> recorded_fills(void (*draw)(HDC dc))
     draw(dc);
     HENHMETAFILE meta = CloseEnhMetaFile(dc);
     REQUIRE(meta);
-    struct State {
-        COLORREF bk = CLR_INVALID;
-        std::vector<Fill> fills;
-    } state;
-    EnumEnhMetaFile(
-        nullptr, meta,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
-            auto* s = reinterpret_cast<State*>(data);
-            if (record->iType == EMR_SETBKCOLOR)
-                s->bk = reinterpret_cast<const EMRSETBKCOLOR*>(record)->crColor;
-            if (record->iType == EMR_EXTTEXTOUTW) {
-                auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-                CHECK((text->emrtext.fOptions & ETO_OPAQUE) != 0);
-                CHECK(text->emrtext.nChars == 0);
-                const RECTL& r = text->emrtext.rcl;
-                s->fills.push_back({RECT{r.left, r.top, r.right, r.bottom}, s->bk});
-            }
-            return 1;
-        },
-        &state, nullptr);
+    Recording recording;
+    EnumEnhMetaFile(nullptr, meta, record_fill, &recording, nullptr);
     DeleteEnhMetaFile(meta);
-    return state.fills;
+    return recording.fills;
 }
 
 } // namespace
@@ -302,4 +304,55 @@ TEST_CASE("VX_Colors: defaults, set_colors and Assign")
         }
         CHECK(changes == 4);
     }
+}
+
+TEST_CASE("DrawColumnButton: gradient, black glyph, header borders, then a light gray pen")
+{
+    VX_Colors colors;
+    colors.SetGradientHi(0xFFFFFF);
+    colors.SetGradientLo(0x000000);
+    colors.SetHeaderBorderHi(0x0000FF);
+    colors.SetHeaderBorderLo(0x00FF00);
+    for (bool pressed : {false, true}) {
+        CAPTURE(pressed);
+        auto bitmap = make_bitmap(20, 28, 0x5A5A5A);
+        auto* canvas = bitmap->Canvas();
+        DrawColumnButton(canvas, TRect(0, 0, 20, 28), pressed, &colors);
+        CHECK(canvas->Pen()->Color() == 0xC0C0C0);
+        CHECK(pixel(*bitmap, 0, 0) == 0x0000FF);
+        CHECK(pixel(*bitmap, 19, 27) == 0x00FF00);
+        // Inside the border: the first band's colour at the top, reversed when pressed.
+        CHECK(pixel(*bitmap, 2, 1) == (pressed ? 0x000000u : 0xFFFFFFu));
+        // The glyph's top bar runs from (x-4, y-4) to (x+3, y-4) with x = 9 + p, y = 14 + p.
+        int p = pressed ? 1 : 0;
+        for (int x = 5 + p; x < 13 + p; ++x)
+            CHECK(pixel(*bitmap, x, 10 + p) == 0x000000);
+    }
+}
+
+TEST_CASE("DrawArrowHead: a triangle at the tip pointing away from the start")
+{
+    auto bitmap = make_bitmap(40, 40, 0xFFFFFF);
+    HDC dc = bitmap->Canvas()->Handle();
+    HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    // From the left to (30, 20) with size 30: back 10 pixels to x = 20, 5 pixels each side.
+    DrawArrowHead(dc, 0, 20, 30, 20, 30);
+    CHECK(pixel(*bitmap, 29, 20) == 0x000000);
+    CHECK(pixel(*bitmap, 21, 20) == 0x000000);
+    CHECK(pixel(*bitmap, 21, 17) == 0x000000);
+    CHECK(pixel(*bitmap, 21, 23) == 0x000000);
+    CHECK(pixel(*bitmap, 21, 12) == 0xFFFFFF);
+    CHECK(pixel(*bitmap, 18, 20) == 0xFFFFFF);
+    CHECK(pixel(*bitmap, 32, 20) == 0xFFFFFF);
+    // Coinciding points draw nothing.
+    auto empty = make_bitmap(10, 10, 0xFFFFFF);
+    HDC emptyDc = empty->Canvas()->Handle();
+    SelectObject(emptyDc, GetStockObject(BLACK_BRUSH));
+    DrawArrowHead(emptyDc, 5, 5, 5, 5, 30);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            CHECK(pixel(*empty, x, y) == 0xFFFFFF);
+    SelectObject(dc, pen);
+    SelectObject(dc, brush);
 }
