@@ -131,8 +131,16 @@ TEST_CASE("SetGlassEffect derives six slots and fires OnChange once")
 
 TEST_CASE("AdjustGradientColors follows the face colour")
 {
+    // The face colour is the session's: put back even when a check stops the case.
+    struct FaceRestorer {
+        COLORREF saved = GetSysColor(COLOR_BTNFACE);
+        ~FaceRestorer()
+        {
+            int index = COLOR_BTNFACE;
+            SetSysColors(1, &index, &saved);
+        }
+    } restorer;
     int index = COLOR_BTNFACE;
-    COLORREF saved = GetSysColor(COLOR_BTNFACE);
     for (const auto& c : face_cases) {
         CAPTURE(c.face);
         COLORREF face = c.face;
@@ -149,7 +157,6 @@ TEST_CASE("AdjustGradientColors follows the face colour")
         CHECK(as_rgb(hi) == face);
         CHECK(as_rgb(lo) == GetSysColor(COLOR_BTNSHADOW));
     }
-    SetSysColors(1, &index, &saved);
 }
 
 TEST_CASE("gradient pixels: band edges and colours")
