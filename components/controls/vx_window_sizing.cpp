@@ -1,0 +1,3 @@
+#include "vx_window_sizing.h"
+
+bool is_window_sizing = false;
