@@ -172,6 +172,19 @@ struct GridCellData {
     void CheckIsTextLink();
 };
 
+// The height a cell needs for `text` in `font`, `width` pixels wide, at least `lines` lines: an
+// empty text gives the font's height + 4; otherwise DrawTextDC's measured height (with format +
+// DT_CALCRECT + DT_EDITCONTROL and the font's margin), raised to lines x height + 4 when it holds
+// fewer lines. A font height of 0 answers the measured height.
+int calcCellHeight(HDC dc, const VX_FONT& font, int width, int lines, const vcl::UnicodeString& text, int format);
+// DrawTextDC's measured height alone.
+int calcCellHeight(HDC dc, int width, int margin, int format, const vcl::UnicodeString& text);
+// The width of `text` measured with the DC's font (format + DT_CALCRECT + DT_EDITCONTROL), plus 10
+// with `addTen` and the font's margin with `addMargin`. Measured in `rect` when one is given (its
+// sides moved in by half the margin each with `addMargin`, as DrawTextDC draws) and the measured
+// rectangle written back to it; else in a rectangle of the largest size.
+int calcCellWidth(HDC dc, const VX_FONT& font, const vcl::UnicodeString& text, bool addTen, bool addMargin,
+                  int format, vcl::TRect* rect = nullptr);
 // True when the cell lies in the range, bounds included.
 bool PointInGridRect(int col, int row, const vcl::TGridRect& rect);
 // The check-box image that shows a three-state visibility: the value itself for 0-3, else none.
