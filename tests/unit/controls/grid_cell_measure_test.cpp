@@ -7,6 +7,7 @@
 #include <doctest/doctest.h>
 
 #include <climits>
+#include <cwchar>
 #include <memory>
 
 using namespace vcl;
@@ -133,9 +134,21 @@ TEST_CASE("a cell's text width is DrawTextW's, plus 10 and the margin when asked
         CHECK(calcCellWidth(m.dc(), m.font(), c.text, false, true, c.format) == width + margin);
         CHECK(calcCellWidth(m.dc(), m.font(), c.text, true, true, c.format) == width + 10 + margin);
     }
-    SIZE extent{};
-    GetTextExtentPoint32W(m.dc(), L"&Plik", 5, &extent);
-    CHECK(calcCellWidth(m.dc(), m.font(), L"&Plik", false, false, DT_SINGLELINE) == extent.cx);
+    // One line is as wide as its glyphs, however it is aligned in the largest rectangle.
+    struct Extent { const wchar_t* text; int format; };
+    const Extent extents[] = {
+        {L"&Plik", DT_SINGLELINE},
+        {L"Nagłówek tabeli", DT_SINGLELINE | DT_CENTER},
+        {L"Nagłówek tabeli", DT_SINGLELINE | DT_RIGHT},
+        {L"Nagłówek tabeli", DT_WORDBREAK | DT_CENTER},
+    };
+    for (const Extent& e : extents) {
+        CAPTURE(UnicodeString(e.text));
+        CAPTURE(e.format);
+        SIZE extent{};
+        GetTextExtentPoint32W(m.dc(), e.text, int(wcslen(e.text)), &extent);
+        CHECK(calcCellWidth(m.dc(), m.font(), e.text, false, false, e.format) == extent.cx);
+    }
     // The marker of a marked-up text is a switch, not a character to measure.
     CHECK(calcCellWidth(m.dc(), m.font(), L"\u0163Plik", false, false, DT_SINGLELINE) ==
           calcCellWidth(m.dc(), m.font(), L"Plik", false, false, DT_SINGLELINE));
