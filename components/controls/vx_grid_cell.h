@@ -116,7 +116,7 @@ struct GridCellData {
     vcl::TGridDrawState drawState;
     VX_standard_grid* grid = nullptr;
 
-    // Need the grid, and are defined with VX_standard_grid:
+    // These read the grid; their bodies come with VX_standard_grid.
     // Fills the record for one cell (everything reset, all draw flags), then initCellState,
     // initCellType and initTextFormat.
     void init(VX_standard_grid* grid, int col, int row, const vcl::TRect& rect, vcl::TGridDrawState drawState);
@@ -129,7 +129,7 @@ struct GridCellData {
     // The grid's error colour for an error cell, else the element's text colour.
     vcl::TColor GetTextColor() const;
     // The canvas font from the grid's font table (see the table form below).
-    void setCanvasFont(vcl::TCanvas* canvas);
+    void setCanvasFont(vcl::TCanvas* canvas) const;
     // Asks the grid to run its custom editor for this cell.
     void InvokeCustomEditor();
     // Resolves `elem` from the grid's text-element table (the class default without a grid).
