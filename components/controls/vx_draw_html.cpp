@@ -350,7 +350,13 @@ void Painter::word(int at, int length)
             r.top -= direction_ * shift;
         if (mask_ & msSubscript) {
             r.bottom += direction_ * shift;
-            format |= DT_BOTTOM | DT_SINGLELINE;
+            format |= DT_SINGLELINE;
+            // DrawTextW's DT_BOTTOM does not follow a y axis that points up (it would put the word
+            // below the line, clipped away): there the word's top is set from its own height.
+            if (direction_ > 0)
+                format |= DT_BOTTOM;
+            else
+                r.top = r.bottom + extent(s, length).cy;
         }
         DrawTextW(dc_, s, length, &r, format);
         // The underline runs on under the space between two underlined words.

@@ -108,7 +108,7 @@ TEST_CASE("DrawTextDC: the inset, the colour, the transparent background and the
         {"clBtnText", vcl::clBtnText, GetSysColor(COLOR_BTNTEXT)},
     };
     for (const auto& c : colours) {
-        CAPTURE(c.name);
+        INFO(std::string(c.name));
         TextSurface drawn(200, 40), expected(200, 40);
         // An opaque red background in the DC: the text must not bring it along.
         SetBkMode(drawn.dc(), OPAQUE);
@@ -143,7 +143,7 @@ TEST_CASE("DrawTextDC: a wrapped text is centred vertically, and measuring draws
         {"DT_VCENTER alone: one line from the top", DT_VCENTER, 110, 80, false},
     };
     for (const auto& c : cases) {
-        CAPTURE(c.name);
+        INFO(std::string(c.name));
         TextSurface drawn(140, 120), expected(140, 120);
         TRect cell(10, 20, 10 + c.cellWidth, 20 + c.cellHeight);
         int height = DrawTextDC(drawn.dc(), 4, vcl::clBlack, cell, UnicodeString(L"one three"), c.format);
