@@ -2,6 +2,7 @@
 #include "winlibvx.h"
 
 #include <shellapi.h>
+#include <objbase.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -83,7 +84,12 @@ bool browse_to_file(vcl::UnicodeString const& path)
     bool opened = false;
     if (create && open && free) {
         if (PIDLIST_ABSOLUTE items = create(path.c_str())) {
+            // The shell answers CO_E_NOTINITIALIZED on a thread without COM; a thread that has
+            // it already (in either model) keeps it as it is.
+            const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
             opened = SUCCEEDED(open(items, 0, nullptr, 0));
+            if (SUCCEEDED(com))
+                CoUninitialize();
             free(items);
         }
     }
