@@ -64,6 +64,8 @@ TPrinter* set_system_default_printer()
             printer->SetPrinterIndex(index);
         return printer;
     } catch (const std::exception&) {
+        // The user is to see this error in the library's own message dialog (MessageBoxVX,
+        // titled "Błąd"); until that dialog exists the caller only gets the null answer.
         return nullptr;
     }
 }
