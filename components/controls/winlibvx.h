@@ -70,8 +70,8 @@ vcl::UnicodeString get_ini_string(vcl::UnicodeString& list, vcl::UnicodeString s
 int get_ini_number(vcl::AnsiString& list, int def);
 // get_ini_number(list, 0), its four style bits.
 int get_ini_font_style(vcl::AnsiString& list);
-// Nothing for a null or empty value; else separator (null: ",") and a blank when the list is not
-// empty, then the value.
+// Nothing for a null or empty value; else separator (null or empty: ",") and a blank when the
+// list is not empty, then the value.
 void add_ini_string(vcl::AnsiString& list, const char* value, const char* separator = ",");
 void add_ini_string(vcl::AnsiString& list, vcl::AnsiString& value);
 void add_ini_number(vcl::AnsiString& list, int n);

@@ -89,7 +89,7 @@ void add_ini_string(AnsiString& list, const char* value, const char* separator)
     if (!value || !*value)
         return;
     if (!list.IsEmpty()) {
-        list += separator ? separator : ",";
+        list += separator && *separator ? separator : ",";
         list += " ";
     }
     list += value;

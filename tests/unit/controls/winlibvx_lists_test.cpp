@@ -104,9 +104,10 @@ TEST_CASE("values are added to a comma list with a separator and a blank")
     add_ini_number(list, -3);
     add_ini_string(list, "x", ";");
     add_ini_string(list, "y", nullptr);
+    add_ini_string(list, "z", "");
     AnsiString value("\xA3\xF3""d\xBC");
     add_ini_string(list, value);
-    CHECK(list.str() == "Arial, 10, 5, -3; x, y, \xA3\xF3""d\xBC");
+    CHECK(list.str() == "Arial, 10, 5, -3; x, y, z, \xA3\xF3""d\xBC");
 
     AnsiString other;
     add_ini_string(other, "only", ";");
