@@ -137,7 +137,8 @@ bool get_default_browser(wchar_t* result, const wchar_t* ext);
 // shell no item (a missing file) or the shell fails.
 bool browse_to_file(vcl::UnicodeString const& path);
 // The rectangle of the canvas (layered windows included) as a PNG file in a new memory stream,
-// owned by the caller; null when the rectangle is empty or cannot be copied.
+// positioned at its start and owned by the caller; null when the rectangle is empty or cannot be
+// copied.
 vcl::TMemoryStream* take_png_from_canvas(vcl::TCanvas* canvas, vcl::TRect* r);
 
 // ---- Labels "A", "B" ... "Z", "AA", "BB" ... ----------------------------------------------------
