@@ -4,6 +4,7 @@
 #include "cmpt_common.h"
 
 #include "color_references.h"
+#include "drawing_test_support.h"
 
 #include <doctest/doctest.h>
 
@@ -12,26 +13,12 @@
 
 using vcl::TColor;
 using vcl::TRect;
+using drawing_test::make_bitmap;
+using drawing_test::pixel;
 
 namespace {
 
 unsigned as_rgb(TColor c) { return unsigned(c); }
-
-// A 32-bit DIB of the given size, filled with `background`.
-std::unique_ptr<vcl::TBitmap> make_bitmap(int width, int height, TColor background)
-{
-    auto bitmap = std::make_unique<vcl::TBitmap>();
-    bitmap->SetPixelFormat(vcl::pf32bit);
-    bitmap->SetSize(width, height);
-    FastFillRect(bitmap->Canvas(), TRect(0, 0, width, height), background);
-    return bitmap;
-}
-
-unsigned pixel(vcl::TBitmap& bitmap, int x, int y)
-{
-    GdiFlush();
-    return unsigned(bitmap.Pixel(x, y)) & 0xFFFFFF;
-}
 
 // The opaque text outputs one drawing makes, recorded in an enhanced metafile.
 struct Fill {
