@@ -1,12 +1,14 @@
 // What every owner-drawn control shares: colour arithmetic, the fast fills and lines, gradients,
 // borders, the column-chooser button, the tree-row lines and signs, the process-wide pens and
-// sign bitmap (`Static`) and the colour scheme `VX_Colors`. Every fill is SetBkColor
+// sign bitmap (`Static`), key posting and the colour scheme `VX_Colors`. Every fill is SetBkColor
 // plus an opaque empty ExtTextOutW (the quickest GDI route); it leaves the background colour
 // changed. TColor arguments go through ColorToRGB, so system colours work.
 #pragma once
 
 #include "vcl/Classes.h"
+#include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 #include "vcl/Types.h"
 
 #include <windows.h>
@@ -86,6 +88,15 @@ bool IsTreeClicked(const Smp_Node* node, int baseLevel, int x);
 // inside the cell. hideTopLines is accepted and changes nothing (a top node gets no connectors).
 void DrawTreeStructure(HDC dc, RECT rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* top,
                        bool hideTopLines, int textOffset, bool darkLines);
+
+// Posts the key's down and up messages to the control's window and processes the queue with the
+// shift keys of `shift` as the keyboard state, then puts the state back. Nothing for null.
+void PostKeyEx(vcl::TWinControl* control, WORD key, vcl::TShiftState shift);
+// The key through ToAscii in the current keyboard state: one character, two characters as one
+// 16-bit value (first in the low byte), otherwise 0.
+WORD GetCharFromVirtualKey(WORD virtualKey);
+// The framework's look of a menu item, for an owner-draw handler that falls back to it.
+void DrawDefaultMenuItem(vcl::TMenuItem* item, vcl::TCanvas* canvas, const vcl::TRect& rect, UINT state);
 
 // The colour scheme of the owner-drawn controls: sixteen slots, each published under its name
 // with its slot as index. An owning control points OnChange at its repaint.
