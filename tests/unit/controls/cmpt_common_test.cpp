@@ -1,14 +1,17 @@
 // The shared drawing helpers and colour scheme: colour arithmetic and the scheme's derived colours
 // against color_references.h, gradient pixels read back from a DIB, the number and kind of fills
-// recorded in a metafile, the border lines and the scheme's Assign rules.
+// recorded in a metafile, the border lines, and the scheme's Assign rules and published colours.
 #include "cmpt_common.h"
 
 #include "color_references.h"
 #include "drawing_test_support.h"
+#include "vcl/ClassesStreaming.h"
 
 #include <doctest/doctest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using vcl::TColor;
@@ -349,4 +352,79 @@ TEST_CASE("DrawArrowHead: a triangle at the tip pointing away from the start")
             CHECK(pixel(*empty, x, y) == 0xFFFFFF);
     SelectObject(dc, pen);
     SelectObject(dc, brush);
+}
+
+namespace {
+
+// A control-like owner that publishes a scheme under "Colors", as the grids and buttons do.
+struct ColorsOwner : vcl::TComponent {
+    using vcl::TComponent::TComponent;
+    VX_Colors colors;
+};
+
+const bool ownerRegistered = [] {
+    vcl::RegisterPublished<ColorsOwner>(
+        "TColorsOwner", "TComponent",
+        {vcl::ObjectProperty("Colors", [](vcl::TPersistent* o) -> vcl::TPersistent* {
+            return &static_cast<ColorsOwner*>(o)->colors;
+        })});
+    return true;
+}();
+
+} // namespace
+
+TEST_CASE("VX_Colors published: declaration order, defaults, and only changed colours streamed nested")
+{
+    (void)ownerRegistered;
+    VX_Colors colors;
+    const auto properties = vcl::PublishedProperties(&colors);
+    // FocusedBorder (slot 14) is declared right after FocusGradientLo.
+    const std::pair<const char*, int> declared[] = {
+        {"BorderHi", 0},        {"BorderLo", 1},          {"GradientHi", 2},      {"GradientLo", 3},
+        {"SelGradientHi", 4},   {"SelGradientMid", 5},    {"SelGradientLo", 6},   {"FocusGradientHi", 7},
+        {"FocusGradientMid", 8}, {"FocusGradientLo", 9},  {"FocusedBorder", 14},  {"ErrorColor", 10},
+        {"LineColor", 11},      {"HeaderBorderLo", 12},   {"HeaderBorderHi", 13}, {"Background", 15},
+    };
+    REQUIRE(properties.size() == std::size(declared));
+    for (size_t i = 0; i < properties.size(); ++i) {
+        const auto& [name, slot] = declared[i];
+        CAPTURE(name);
+        CHECK(properties[i]->Name == name);
+        CHECK(properties[i]->Stored);
+        CHECK(properties[i]->HasDefault);
+        CHECK(properties[i]->Default == colors.get_colors(slot));
+        // The property reaches its own slot and nothing else.
+        VX_Colors probe;
+        properties[i]->SetOrd(&probe, 0x00ABCDEF);
+        for (int s = 0; s < VX_Colors::slotCount; ++s)
+            CHECK((probe.get_colors(s) == 0x00ABCDEF) == (s == slot));
+        CHECK(properties[i]->GetOrd(&probe) == 0x00ABCDEF);
+    }
+
+    auto* source = vcl::New<ColorsOwner>(nullptr);
+    source->SetName(L"Owner");
+    source->colors.SetFocusedBorder(0x00112233);
+    source->colors.SetLineColor(vcl::clWindowText);
+    vcl::TMemoryStream stream;
+    stream.WriteComponent(source);
+    const std::string bytes(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size());
+    CHECK(bytes.find("Colors.FocusedBorder") != std::string::npos);
+    CHECK(bytes.find("Colors.LineColor") != std::string::npos);
+    // Colours left at their defaults are not written.
+    CHECK(bytes.find("Colors.BorderHi") == std::string::npos);
+    CHECK(bytes.find("Colors.Background") == std::string::npos);
+    CHECK(bytes.find("Colors.FocusedBorder") < bytes.find("Colors.LineColor"));
+
+    auto* target = vcl::New<ColorsOwner>(nullptr);
+    int changes = 0;
+    target->colors.OnChange = [&](vcl::TObject*) { ++changes; };
+    stream.SetPosition(0);
+    stream.ReadComponent(target);
+    for (int s = 0; s < VX_Colors::slotCount; ++s) {
+        CAPTURE(s);
+        CHECK(target->colors.get_colors(s) == source->colors.get_colors(s));
+    }
+    CHECK(changes == 2);
+    source->Free();
+    target->Free();
 }
