@@ -428,3 +428,78 @@ TEST_CASE("VX_Colors published: declaration order, defaults, and only changed co
     source->Free();
     target->Free();
 }
+
+TEST_CASE("lines and outlines: exactly the pixels of their rectangles")
+{
+    constexpr TColor back = 0x5A5A5A, ink = 0x0000FF;
+    struct Case {
+        const char* name;
+        void (*draw)(vcl::TBitmap& bitmap);
+        RECT inked[4]; // the union of these (empty ones ignored) is drawn, nothing else
+    };
+    const Case cases[] = {
+        {"FastHorzLine on a DC: pixels x1..x2-1 of row y",
+         [](vcl::TBitmap& b) { FastHorzLine(b.Canvas()->Handle(), 2, 3, 7, ink); }, {{2, 3, 7, 4}}},
+        {"FastHorzLine on a canvas", [](vcl::TBitmap& b) { FastHorzLine(b.Canvas(), 0, 9, 12, ink); }, {{0, 9, 12, 10}}},
+        {"FastVertLine on a DC: pixels y1..y2-1 of column x",
+         [](vcl::TBitmap& b) { FastVertLine(b.Canvas()->Handle(), 4, 1, 6, ink); }, {{4, 1, 5, 6}}},
+        {"FastVertLine on a canvas", [](vcl::TBitmap& b) { FastVertLine(b.Canvas(), 11, 0, 10, ink); }, {{11, 0, 12, 10}}},
+        {"FastFillRect by edges", [](vcl::TBitmap& b) { FastFillRect(b.Canvas()->Handle(), 1, 2, 4, 8, ink); }, {{1, 2, 4, 8}}},
+        {"DrawRectangle: a one-pixel outline inside the rectangle",
+         [](vcl::TBitmap& b) { DrawRectangle(b.Canvas()->Handle(), TRect(1, 2, 9, 8), ink); },
+         {{1, 2, 9, 3}, {1, 7, 9, 8}, {1, 2, 2, 8}, {8, 2, 9, 8}}},
+        {"a line of zero length draws nothing", [](vcl::TBitmap& b) { FastHorzLine(b.Canvas()->Handle(), 5, 5, 5, ink); }, {}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        auto bitmap = make_bitmap(12, 10, back);
+        c.draw(*bitmap);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                bool inked = false;
+                for (const RECT& r : c.inked)
+                    inked = inked || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                CAPTURE(x);
+                CAPTURE(y);
+                CHECK(pixel(*bitmap, x, y) == (inked ? 0x0000FFu : unsigned(back)));
+            }
+    }
+}
+
+namespace {
+
+int CALLBACK record_polygon(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    auto* points = reinterpret_cast<std::vector<POINT>*>(data);
+    if (record->iType == EMR_POLYGON16) {
+        auto* polygon = reinterpret_cast<const EMRPOLYLINE16*>(record);
+        for (DWORD i = 0; i < polygon->cpts; ++i)
+            points->push_back(POINT{polygon->apts[i].x, polygon->apts[i].y});
+    } else if (record->iType == EMR_POLYGON) {
+        auto* polygon = reinterpret_cast<const EMRPOLYLINE*>(record);
+        for (DWORD i = 0; i < polygon->cptl; ++i)
+            points->push_back(POINT{polygon->aptl[i].x, polygon->aptl[i].y});
+    }
+    return 1;
+}
+
+} // namespace
+
+TEST_CASE("DrawDiamond: a polygon through the four points at distance r")
+{
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(dc);
+    DrawDiamond(dc, 20, 30, 4);
+    HENHMETAFILE meta = CloseEnhMetaFile(dc);
+    REQUIRE(meta);
+    std::vector<POINT> points;
+    EnumEnhMetaFile(nullptr, meta, record_polygon, &points, nullptr);
+    DeleteEnhMetaFile(meta);
+    const POINT expected[] = {{16, 30}, {20, 26}, {24, 30}, {20, 34}};
+    REQUIRE(points.size() == 4);
+    for (int i = 0; i < 4; ++i) {
+        CAPTURE(i);
+        CHECK(points[size_t(i)].x == expected[i].x);
+        CHECK(points[size_t(i)].y == expected[i].y);
+    }
+}
