@@ -74,7 +74,7 @@ public:
     static vcl::TBitmap* bitmap;
 
     // Copies the 9 x 9 sign to (rect.left, rect.top).
-    static void DrawTreeSign(HDC dc, const RECT& rect, bool expanded);
+    static void DrawTreeSign(HDC dc, const vcl::TRect& rect, bool expanded);
 };
 
 class Smp_Node;
@@ -86,7 +86,7 @@ bool IsTreeClicked(const Smp_Node* node, int baseLevel, int x);
 // The dotted connector lines and the sign of one tree row. `next` is the node of the row below
 // (null for the last row), `top` the node at the base level, `textOffset` the text's offset
 // inside the cell. hideTopLines is accepted and changes nothing (a top node gets no connectors).
-void DrawTreeStructure(HDC dc, RECT rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* top,
+void DrawTreeStructure(HDC dc, vcl::TRect rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* top,
                        bool hideTopLines, int textOffset, bool darkLines);
 
 // Posts the key's down and up messages to the control's window and processes the queue with the

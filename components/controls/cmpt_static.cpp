@@ -59,7 +59,7 @@ Static::~Static()
 // Made when the library is loaded, before any control paints; released when it is unloaded.
 Static static_constructor;
 
-void Static::DrawTreeSign(HDC dc, const RECT& rect, bool expanded)
+void Static::DrawTreeSign(HDC dc, const vcl::TRect& rect, bool expanded)
 {
-    BitBlt(dc, rect.left, rect.top, 9, 9, bitmap->Canvas()->Handle(), expanded ? 9 : 0, 0, SRCCOPY);
+    BitBlt(dc, rect.Left, rect.Top, 9, 9, bitmap->Canvas()->Handle(), expanded ? 9 : 0, 0, SRCCOPY);
 }

@@ -50,7 +50,7 @@ bool IsTreeClicked(const Smp_Node* node, int baseLevel, int x)
     return d - 18 < x && x < d;
 }
 
-void DrawTreeStructure(HDC dc, RECT rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* top,
+void DrawTreeStructure(HDC dc, vcl::TRect rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* top,
                        bool hideTopLines, int textOffset, bool darkLines)
 {
     (void)hideTopLines;
@@ -59,10 +59,10 @@ void DrawTreeStructure(HDC dc, RECT rect, const Smp_Node* node, const Smp_Node* 
     const int base = top->level;
     const int depth = node->level - base;
     const int f = GetNodeOffset(node, base, false);
-    const int xe = rect.left + f + 8;
+    const int xe = rect.Left + f + 8;
     SIZE text{};
     GetTextExtentPoint32W(dc, L"Wy", 2, &text);
-    const int yc = rect.top + textOffset + text.cy / 2;
+    const int yc = rect.Top + textOffset + text.cy / 2;
     const int y = yc + 2;
     TreeLines lines(dc, darkLines ? Static::gray_dot_pen : Static::dotted_pen);
 
@@ -72,29 +72,29 @@ void DrawTreeStructure(HDC dc, RECT rect, const Smp_Node* node, const Smp_Node* 
             lines.line(xe - 2, y, x, y);
             const bool continues = !node->parent || (!is_last_child(node) && next && next->parent == node->parent);
             if (continues)
-                lines.line(x, rect.top, x, rect.bottom);
+                lines.line(x, rect.Top, x, rect.Bottom);
             else
-                lines.line(x, y, x, rect.top - 1);
+                lines.line(x, y, x, rect.Top - 1);
         }
     } else {
-        const RECT sign{rect.left + f - 7, yc - 2, rect.left + f + 2, yc + 7};
+        const vcl::TRect sign(rect.Left + f - 7, yc - 2, rect.Left + f + 2, yc + 7);
         Static::DrawTreeSign(dc, sign, node->get_expanded());
-        lines.line(xe - 1, y, sign.right - 1, y);
+        lines.line(xe - 1, y, sign.Right - 1, y);
         if (node->parent && depth > 0) {
-            const int x = sign.left - 6;
-            lines.line(sign.left - 2, y, x, y);
+            const int x = sign.Left - 6;
+            lines.line(sign.Left - 2, y, x, y);
             if (is_last_child(node))
-                lines.line(x, y, x, rect.top - 1);
+                lines.line(x, y, x, rect.Top - 1);
             else
-                lines.line(x, rect.top, x, rect.bottom);
+                lines.line(x, rect.Top, x, rect.Bottom);
         }
         if (next && node->get_expanded() && next->parent == node)
-            lines.line(sign.left + 4, sign.bottom, sign.left + 4, rect.bottom);
+            lines.line(sign.Left + 4, sign.Bottom, sign.Left + 4, rect.Bottom);
     }
 
     // The vertical lines of the ancestors that have siblings still to come below this row.
     int dx = -31;
     for (const Smp_Node* q = node->parent; q && q->parent && q->parent->level >= base; q = q->parent, dx -= 10)
         if (!is_last_child(q))
-            lines.line(xe + dx, rect.top, xe + dx, rect.bottom);
+            lines.line(xe + dx, rect.Top, xe + dx, rect.Bottom);
 }

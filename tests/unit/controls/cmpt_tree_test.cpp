@@ -43,7 +43,7 @@ TEST_CASE("the tree-sign bitmap: a plus (collapsed) and a minus (expanded) in li
     for (bool expanded : {false, true}) {
         CAPTURE(expanded);
         auto target = make_bitmap(14, 13, 0x5A5A5A);
-        Static::DrawTreeSign(target->Canvas()->Handle(), RECT{3, 2, 5, 4}, expanded);
+        Static::DrawTreeSign(target->Canvas()->Handle(), vcl::TRect(3, 2, 5, 4), expanded);
         for (int y = 0; y < 13; ++y)
             for (int x = 0; x < 14; ++x) {
                 CAPTURE(x);
@@ -215,7 +215,7 @@ int CALLBACK record_tree(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LP
     return 1;
 }
 
-constexpr RECT cell{5, 40, 105, 60};
+constexpr vcl::TRect cell(5, 40, 105, 60);
 constexpr int textOffset = 3;
 
 struct Drawing {
@@ -260,7 +260,7 @@ TEST_CASE("DrawTreeStructure: connector lines and signs of every row")
 {
     SmallTree t;
     // Positions relative to the cell: yc is the text's middle, y = yc + 2 the connectors' row.
-    const int top = cell.top, bottom = cell.bottom;
+    const int top = cell.Top, bottom = cell.Bottom;
     const int h = record_row(t.f, nullptr, t.a, false, false).textHeight;
     REQUIRE(h > 0);
     const int yc = top + textOffset + h / 2, y = yc + 2;
@@ -325,7 +325,7 @@ TEST_CASE("DrawTreeStructure: connector lines and signs of every row")
 TEST_CASE("DrawTreeStructure: collapsed, childless and last-row cases")
 {
     SmallTree t;
-    const int top = cell.top, bottom = cell.bottom;
+    const int top = cell.Top, bottom = cell.Bottom;
     const int h = record_row(t.f, nullptr, t.a, false, false).textHeight;
     const int yc = top + textOffset + h / 2, y = yc + 2;
 
@@ -379,7 +379,7 @@ TEST_CASE("DrawTreeStructure on a bitmap: the sign's pixels and a dotted connect
     HDC dc = bitmap->Canvas()->Handle();
     SIZE size{};
     GetTextExtentPoint32W(dc, L"Wy", 2, &size);
-    const int yc = cell.top + textOffset + size.cy / 2;
+    const int yc = cell.Top + textOffset + size.cy / 2;
     DrawTreeStructure(dc, cell, t.b, t.c, t.a, false, textOffset, true);
     for (int dy = 0; dy < 9; ++dy)
         for (int dx = 0; dx < 9; ++dx) {
@@ -389,13 +389,13 @@ TEST_CASE("DrawTreeStructure on a bitmap: the sign's pixels and a dotted connect
         }
     // The vertical line at x 12 over the cell: dots of the dark pen, never a solid run.
     int gray = 0;
-    for (int yy = cell.top; yy < cell.bottom; ++yy) {
+    for (int yy = cell.Top; yy < cell.Bottom; ++yy) {
         unsigned p = pixel(*bitmap, 12, yy);
         CHECK((p == 0x808080u || p == 0xFFFFFFu));
         gray += p == 0x808080u;
     }
-    CHECK(gray >= (cell.bottom - cell.top) / 2 - 1);
-    CHECK(gray < cell.bottom - cell.top);
-    CHECK(pixel(*bitmap, 12, cell.top - 1) == 0xFFFFFF);
-    CHECK(pixel(*bitmap, 12, cell.bottom) == 0xFFFFFF);
+    CHECK(gray >= (cell.Bottom - cell.Top) / 2 - 1);
+    CHECK(gray < cell.Bottom - cell.Top);
+    CHECK(pixel(*bitmap, 12, cell.Top - 1) == 0xFFFFFF);
+    CHECK(pixel(*bitmap, 12, cell.Bottom) == 0xFFFFFF);
 }
