@@ -73,7 +73,7 @@ public:
     // 18 x 9: at x 0 sign 0 (plus, a collapsed node), at x 9 sign 1 (minus, an expanded one).
     static vcl::TBitmap* bitmap;
 
-    // Copies the 9 x 9 sign to (rect.left, rect.top).
+    // Copies the 9 x 9 sign to (rect.Left, rect.Top).
     static void DrawTreeSign(HDC dc, const vcl::TRect& rect, bool expanded);
 };
 
@@ -85,7 +85,8 @@ int GetNodeOffset(const Smp_Node* node, int baseLevel, bool withSign);
 bool IsTreeClicked(const Smp_Node* node, int baseLevel, int x);
 // The dotted connector lines and the sign of one tree row. `next` is the node of the row below
 // (null for the last row), `top` the node at the base level, `textOffset` the text's offset
-// inside the cell. hideTopLines is accepted and changes nothing (a top node gets no connectors).
+// inside the cell; nothing for a null node or top. hideTopLines is accepted and changes nothing
+// (a top node gets no connectors anyway).
 void DrawTreeStructure(HDC dc, vcl::TRect rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* top,
                        bool hideTopLines, int textOffset, bool darkLines);
 
