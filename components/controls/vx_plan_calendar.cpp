@@ -53,6 +53,24 @@ YearMonthDay decode(TDateTime date)
 
 UnicodeString number(int value) { return vcl::IntToStr(value); }
 
+// A relative count of weeks, months or quarters: the bare number, or the short or long row
+// formatted with it. Only weeks have a medium text (the long one).
+UnicodeString count_text(int n, TDateTextFormat format, TextId shortRow, TextId longRow, bool withMedium)
+{
+    switch (format) {
+    case dtfNumeric:
+        return number(n);
+    case dtfShort:
+        return format_row(shortRow, n);
+    case dtfMedium:
+        return withMedium ? format_row(longRow, n) : UnicodeString();
+    case dtfLong:
+        return format_row(longRow, n);
+    default:
+        return UnicodeString();
+    }
+}
+
 } // namespace
 
 bool IsDateSet(TDateTime date) { return date > 10000.0; }
@@ -112,17 +130,7 @@ UnicodeString WeekName(TDateTime start, int day, TDateTextFormat format, bool re
 {
     if (relative) {
         const int n = (day + vcl::DayOfTheWeek(start) - 1) / 7 + 1;
-        switch (format) {
-        case dtfNumeric:
-            return number(n);
-        case dtfShort:
-            return format_row(TextId::schedule_week_no_short, n);
-        case dtfMedium:
-        case dtfLong:
-            return format_row(TextId::schedule_week_no_long, n);
-        default:
-            return UnicodeString();
-        }
+        return count_text(n, format, TextId::schedule_week_no_short, TextId::schedule_week_no_long, true);
     }
     const wchar_t* picture = nullptr;
     switch (format) {
@@ -140,16 +148,7 @@ UnicodeString MonthName(TDateTime start, int day, TDateTextFormat format, bool r
     const TDateTime date = start + day;
     if (relative) {
         const int m = vcl::MonthsBetween(date, start) + 1;
-        switch (format) {
-        case dtfNumeric:
-            return number(m);
-        case dtfShort:
-            return format_row(TextId::schedule_month_no_short, m);
-        case dtfLong:
-            return format_row(TextId::schedule_month_no_long, m);
-        default:
-            return UnicodeString();
-        }
+        return count_text(m, format, TextId::schedule_month_no_short, TextId::schedule_month_no_long, false);
     }
     const YearMonthDay ymd = decode(date);
     const UnicodeString month = text_of(int(TextId::month_january) - 1 + ymd.month);
@@ -170,16 +169,7 @@ UnicodeString QuarterName(TDateTime start, int day, TDateTextFormat format, bool
     const TDateTime date = start + day;
     if (relative) {
         const int q = vcl::MonthsBetween(date, start) / 3 + 1;
-        switch (format) {
-        case dtfNumeric:
-            return number(q);
-        case dtfShort:
-            return format_row(TextId::schedule_quarter_no_short, q);
-        case dtfLong:
-            return format_row(TextId::schedule_quarter_no_long, q);
-        default:
-            return UnicodeString();
-        }
+        return count_text(q, format, TextId::schedule_quarter_no_short, TextId::schedule_quarter_no_long, false);
     }
     const YearMonthDay ymd = decode(date);
     const UnicodeString numeral = text_of(int(TextId::number_first) + (ymd.month - 1) / 3);
