@@ -105,14 +105,14 @@ void paintLinks(TCanvas* canvas, int top)
     canvas->Font()->SetStyle({});
     FastFillRect(canvas, TRect(left, top + 24, left + 59 * 12, top + 24 + 14 * rowHeight), 0xFAFAFA);
 
-    struct Sample {
+    struct LinkSample {
         const wchar_t* caption;
         TLinkType fromType, toType;
         int fromRow, fromDay, toRow, toDay, lag;
         bool band, critical, selected;
         int captionRow;
     };
-    const Sample samples[] = {
+    const LinkSample samples[] = {
         {L"finish to start", ltStop, ltStart, 0, 8, 1, 12, 4, false, false, false, 0},
         {L"start to start", ltStart, ltStart, 2, 20, 3, 14, -6, false, false, false, 2},
         {L"start to finish, critical", ltStart, ltStop, 4, 4, 5, 10, 6, false, true, false, 4},
@@ -122,7 +122,7 @@ void paintLinks(TCanvas* canvas, int top)
         {L"from before", ltStop, ltStart, 10, -5, 11, 6, 11, false, false, false, 10},
         {L"to past the end", ltStop, ltStart, 12, 50, 13, 70, 20, false, false, false, 12},
     };
-    for (const Sample& s : samples) {
+    for (const LinkSample& s : samples) {
         TLink link(nullptr, nullptr);
         link.From = {s.fromType, s.fromDay, s.fromRow, nullptr, nullptr};
         link.To = {s.toType, s.toDay, s.toRow, nullptr, nullptr};
