@@ -46,8 +46,10 @@ void TLink::Invalidate() const
 
 vcl::TRect TLink::GetButtonRect(bool atFrom) const
 {
+    if (!Plan)
+        return vcl::TRect();
     int width = 0, height = 0;
-    if (Plan && Plan->Images()) {
+    if (Plan->Images()) {
         width = Plan->Images()->Width();
         height = Plan->Images()->Height();
     }

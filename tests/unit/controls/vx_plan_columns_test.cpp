@@ -315,6 +315,15 @@ TEST_CASE("values that do not fit are refused and leave the columns as they were
         // The layout name is kept even so: the plan saves over the bad value when it goes.
         CHECK(f.plan->LayoutName() == value.name.c_str());
     }
+    SUBCASE("a value the registry refuses to store is neither reported nor half written")
+    {
+        FontPlan f;
+        add_numbered(f.plan, 3);
+        const std::wstring tooLong(20000, L'x'); // value names end at 16383 characters
+        CHECK_NOTHROW(f.plan->Columns()->Save(tooLong.c_str()));
+        CHECK_FALSE(f.plan->Columns()->Load(tooLong.c_str()));
+        CHECK(order_of(f.plan->Columns()) == std::vector<int>{0, 1, 2});
+    }
     SUBCASE("a missing value")
     {
         FontPlan f;
