@@ -169,6 +169,13 @@ void TColumns::Update(vcl::TCollectionItem*)
         plan_->Invalidate();
 }
 
+void TColumns::Notify(vcl::TCollectionItem* item, vcl::TCollectionNotification action)
+{
+    vcl::TOwnedCollection::Notify(item, action);
+    if (action != vcl::cnAdded && plan_ && plan_->CurrentColumn == item)
+        plan_->CurrentColumn = nullptr;
+}
+
 TColumn* TColumns::First(bool all) const
 {
     for (int i = all ? 0 : FirstSelectable; i < Count(); ++i)

@@ -102,6 +102,8 @@ public:
 protected:
     // Gives each visible column its Left and sums TotalWidth.
     void Update(vcl::TCollectionItem* item) override;
+    // A column that leaves stops being the plan's current column.
+    void Notify(vcl::TCollectionItem* item, vcl::TCollectionNotification action) override;
 
 private:
     TPlan* plan_;

@@ -196,6 +196,20 @@ TEST_CASE("neighbours, first and last, sorting and the creation order")
     CHECK(columns->getId(3) == columns->getItem(3));
     CHECK(columns->getId(9) == nullptr);
     CHECK(columns->getPlan() == f.plan);
+
+    // The current column never outlives its column: deleted, or replaced by a copy of the set.
+    f.plan->CurrentColumn = columns->getItem(2);
+    columns->Delete(1);
+    CHECK(f.plan->CurrentColumn == columns->getItem(1));
+    columns->Delete(1);
+    CHECK(f.plan->CurrentColumn == nullptr);
+    f.plan->CurrentColumn = columns->getItem(0);
+    FontPlan other;
+    add_numbered(other.plan, 2);
+    f.plan->setColumns(other.plan->Columns());
+    CHECK(f.plan->CurrentColumn == nullptr);
+    CHECK(columns->Count() == 2);
+    CHECK(columns->TotalWidth == 30);
 }
 
 TEST_CASE("the registry layout: records by collection ID, the stored example, every order of four and five")
