@@ -85,8 +85,9 @@ void VX_browse::fill(void* data, int count)
             AnsiString text;
             if (!GetTextLine(this, row, text, data))
                 break;
+            // Grown in steps that double: each change of the count costs the window a new scroll range.
             if (row >= RowCount())
-                SetRowCount(row + 1);
+                SetRowCount(std::max(row + 1, 2 * RowCount()));
             add_line(text, row);
             lines = row + 1;
         }
