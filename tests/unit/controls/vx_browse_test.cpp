@@ -5,6 +5,7 @@
 #include "vx_browse.h"
 #include "vx_browse_frames.h"
 
+#include "browse_sample_report.h"
 #include "frame_references.h"
 #include "ui_robot.h"
 #include "ui_wait.h"
@@ -551,19 +552,7 @@ TEST_CASE("screenshot: single and double frames, blocks and a Polish text, focus
     TForm* form = New<TForm>(nullptr);
     form->SetBounds(20, 20, 900, 330);
     form->SetCaption(L"Browse");
-    // The Polish text goes through the system's ANSI code page, as a report's bytes would.
-    auto ansi = [](const wchar_t* text) { return AnsiString(UnicodeString(text)).str(); };
-    const std::string polish = ansi(L"Zażółć gęślą jaźń");
-    const std::vector<std::string> report = {
-        "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xBF  \xC9\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xBB",
-        "\xB3 Pozycja \xB3 " + ansi(L"Ilość") + "\xB3  \xBA abc\xBA def\xBA",
-        "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xC4\xB4  \xCC\xCD\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xCD\xB9",
-        "\xB3 Belka   \xB3 \xDB\xDB\xDB\xDD \xB3  \xBA \xB2\xB2\xB2\xBA \xDB\xDB\xDB\xBA",
-        "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xD9  \xC8\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xBC",
-        "\xD5\xCD\xCD\xD1\xCD\xCD\xB8 \xD6\xC4\xC4\xD2\xC4\xC4\xB7  " + polish,
-        "\xC6\xCD\xCD\xD8\xCD\xCD\xB5 \xC7\xC4\xC4\xD7\xC4\xC4\xB6",
-        "\xD4\xCD\xCD\xCF\xCD\xCD\xBE \xD3\xC4\xC4\xD0\xC4\xC4\xBD",
-    };
+    const std::vector<std::string> report = browse_sample_report();
     TestBrowse* browses[2];
     for (int i = 0; i < 2; ++i) {
         TestBrowse* browse = New<TestBrowse>(form);
