@@ -137,6 +137,26 @@ wchar_t ansi_letter(unsigned char byte)
 
 } // namespace
 
+TEST_CASE("a new browse control: two columns, one row, no fixed cells or lines, the entry controls' colours")
+{
+    TForm* form = New<TForm>(nullptr);
+    VX_browse* browse = New<VX_browse>(form);
+    CHECK(browse->ColCount() == 2);
+    CHECK(browse->RowCount() == 1);
+    CHECK(browse->FixedCols() == 0);
+    CHECK(browse->FixedRows() == 0);
+    CHECK(browse->GridLineWidth() == 0);
+    CHECK_FALSE(browse->DefaultDrawing());
+    CHECK(browse->Options() == TGridOptions{goThumbTracking});
+    CHECK(browse->DrawFrames());
+    CHECK(browse->FullGrahics());
+    const TColor colours[] = {clWindowText, clWindow, clWindowText, clWindow};
+    for (int i = 0; i < 4; ++i)
+        CHECK(browse->get_color(i) == colours[i]);
+    CHECK(browse->left_move(3) == 3 * browse->CellSize());
+    form->Free();
+}
+
 TEST_CASE("the frame table draws what the box-drawing names say")
 {
     CHECK(std::strlen(VX_browse::f_graphics) == 42);
@@ -342,6 +362,28 @@ TEST_CASE("the column raster: at most 20 columns, and a narrower line changes no
         CHECK(f.browse->WidestRow() == 0);
     }
 
+    SUBCASE("a new font measures letters, pen and rows again and fits the raster to the widest row")
+    {
+        f.lines = {"a", "bb", std::string(60, 'W'), "c"};
+        f.browse->fill(nullptr, 0);
+        REQUIRE(f.browse->WidestRow() == 2);
+        const int colsBefore = f.browse->ColCount();
+        TFont big;
+        big.SetName(monospaced);
+        big.SetHeight(-40);
+        big.SetStyle(TFontStyles{fsBold});
+        f.browse->set_font(&big);
+        const Letters larger = measure(f.browse);
+        CHECK(f.browse->LetterWidth() == larger.width);
+        CHECK(f.browse->LetterHeight() == larger.height);
+        CHECK(f.browse->Canvas()->Pen()->Width() == expected_pen(larger, true));
+        for (int row = 0; row < 4; ++row)
+            CHECK(f.browse->RowHeights(row) == larger.cell);
+        const int wide = f.browse->Canvas()->TextWidth(L"W") * 60 + 4;
+        CHECK(f.browse->ColCount() >= colsBefore);
+        CHECK(f.browse->ColCount() * f.browse->CellSize() >= wide);
+        CHECK(f.browse->ColCount() <= 20);
+    }
     SUBCASE("a later narrower line, and a fixed line length, keep the raster of row 0")
     {
         f.lines = {std::string(300, 'W'), std::string(10, 'W'), std::string(600, 'W')};
@@ -505,6 +547,20 @@ TEST_CASE("keys scroll the view: up and down by a row, right and left by a colum
         CHECK(f.browse->LeftCol() == c.expectedLeft);
         CHECK(f.browse->Col() == c.expectedLeft);
         CHECK(f.browse->TopRow() == c.expectedTop);
+    }
+
+    // Page keys lose Ctrl: both move the view by a page.
+    for (TShiftState shift : {TShiftState{}, TShiftState{ssCtrl}}) {
+        f.browse->SetTopRow(10);
+        f.browse->SetRow(10);
+        const int page = f.browse->VisibleRowCount() - 1;
+        REQUIRE(page > 0);
+        WORD key = VK_NEXT;
+        f.browse->KeyDown(key, shift);
+        CHECK(f.browse->TopRow() == 10 + page);
+        key = VK_PRIOR;
+        f.browse->KeyDown(key, shift);
+        CHECK(f.browse->TopRow() == 10);
     }
 }
 
