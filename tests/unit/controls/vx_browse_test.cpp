@@ -122,6 +122,16 @@ FrameBox box_of(const Letters& letters, int i, int row)
     return box;
 }
 
+// Whether every pixel from (x0, y0) to (x1, y1), both included, of a row or a column is ink.
+bool inked(const TBitmap& bitmap, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (pixel(bitmap, x, y) != rgb(ink))
+                return false;
+    return true;
+}
+
 bool in_set(const char* set, unsigned char byte) { return std::strchr(set, byte) != nullptr; }
 
 // How the system's ANSI code page reads a byte, from Python's codec of that code page.
@@ -224,34 +234,27 @@ TEST_CASE("frame characters are drawn as lines at the character box's centre")
 
         // The cross: one full line across at my and one full line down at mx.
         const FrameBox cross = box_of(letters, 0, 0);
-        for (int x = cross.left; x <= cross.right; ++x)
-            CHECK(pixel(bitmap, x, cross.my()) == rgb(ink));
-        for (int y = cross.top; y <= cross.bottom; ++y)
-            CHECK(pixel(bitmap, cross.mx(), y) == rgb(ink));
+        CHECK(inked(bitmap, cross.left, cross.my(), cross.right, cross.my()));
+        CHECK(inked(bitmap, cross.mx(), cross.top, cross.mx(), cross.bottom));
         // The vertical line is as wide as the pen: the pen doubles with a bold font.
-        int inked = 0;
+        int inkedPixels = 0;
         for (int x = cross.left; x <= cross.right; ++x)
-            inked += pixel(bitmap, x, cross.top + 2) == rgb(ink);
-        CHECK(inked == w);
+            inkedPixels += pixel(bitmap, x, cross.top + 2) == rgb(ink);
+        CHECK(inkedPixels == w);
 
         if (w != 1)
             continue;
         // The double cross: four corners whose inner ends are moved by the pen width.
         const FrameBox box = box_of(letters, 2, 0);
         const int mx = box.mx(), my = box.my();
-        for (int y : {my - 1, my + 1}) {
-            for (int x = box.left; x <= mx - 1; ++x)
-                CHECK(pixel(bitmap, x, y) == rgb(ink));
-            for (int x = mx + 1; x <= box.right; ++x)
-                CHECK(pixel(bitmap, x, y) == rgb(ink));
-            CHECK(pixel(bitmap, mx, y) == rgb(paper));
-        }
-        for (int x : {mx - 1, mx + 1}) {
-            for (int y = box.top; y <= my - 1; ++y)
-                CHECK(pixel(bitmap, x, y) == rgb(ink));
-            for (int y = my + 1; y <= box.bottom; ++y)
-                CHECK(pixel(bitmap, x, y) == rgb(ink));
-            CHECK(pixel(bitmap, x, my) == rgb(paper));
+        for (int d : {-1, 1}) {
+            CAPTURE(d);
+            CHECK(inked(bitmap, box.left, my + d, mx - 1, my + d));
+            CHECK(inked(bitmap, mx + 1, my + d, box.right, my + d));
+            CHECK(inked(bitmap, mx + d, box.top, mx + d, my - 1));
+            CHECK(inked(bitmap, mx + d, my + 1, mx + d, box.bottom));
+            CHECK(pixel(bitmap, mx, my + d) == rgb(paper));
+            CHECK(pixel(bitmap, mx + d, my) == rgb(paper));
         }
         CHECK(pixel(bitmap, mx, my) == rgb(paper));
         CHECK(pixel(bitmap, mx, box.top) == rgb(paper));
@@ -296,21 +299,18 @@ TEST_CASE("frame bytes are taken out of the text by the active set, or printed w
         f.paint(bitmap);
         for (int i : {0, 4}) {
             const FrameBox box = box_of(letters, i, 0);
-            int inked = 0;
-            for (int y = box.top; y <= box.bottom; ++y)
-                inked += pixel(bitmap, box.mx(), y) == rgb(ink);
             if (c.linesDrawn)
-                CHECK(inked == box.bottom - box.top + 1);
+                CHECK(inked(bitmap, box.mx(), box.top, box.mx(), box.bottom));
             else
                 CHECK(pixel(bitmap, box.mx(), box.top) == rgb(paper));
         }
         // The letter a shows in its box either way.
         const FrameBox a = box_of(letters, 2, 0);
-        int inked = 0;
+        int inkedPixels = 0;
         for (int y = a.top; y <= a.bottom; ++y)
             for (int x = a.left; x <= a.right; ++x)
-                inked += pixel(bitmap, x, y) != rgb(paper);
-        CHECK(inked > 0);
+                inkedPixels += pixel(bitmap, x, y) != rgb(paper);
+        CHECK(inkedPixels > 0);
     }
 
     SUBCASE("ChangeText may edit the line before it is stored")
@@ -637,13 +637,8 @@ TEST_CASE("screenshot: single and double frames, blocks and a Polish text, focus
     }
     form->Show();
 
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder = exe;
-    folder.resize(folder.find_last_of(L'\\') + 1);
-    folder += L"screenshots";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const wchar_t* names[] = {L"\\browse_full_focused.png", L"\\browse_simple_focused.png"};
+    const std::wstring folder = ui_robot::screenshot_folder();
+    const wchar_t* names[] = {L"browse_full_focused.png", L"browse_simple_focused.png"};
     for (int i = 0; i < 2; ++i) {
         browses[i]->SetFocus();
         REQUIRE(ui_test::pump_until([&] { return browses[i]->Focused(); }, 3000));
