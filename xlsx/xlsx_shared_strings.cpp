@@ -6,6 +6,17 @@ namespace xlsx {
 
 int Shared_Strings::index_of(const std::wstring& text)
 {
+    // Most texts repeat: found by the text itself, without escaping it again.
+    auto known = by_text_.find(text);
+    if (known == by_text_.end())
+        known = by_text_.emplace(text, add(text)).first;
+    if (known->second >= 0)
+        ++references_;
+    return known->second;
+}
+
+int Shared_Strings::add(const std::wstring& text)
+{
     bool preserve = false;
     const std::string body = xml_cell_text(text, preserve);
     if (body.empty())
@@ -13,7 +24,7 @@ int Shared_Strings::index_of(const std::wstring& text)
     std::string item = preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>";
     item += body;
     item += "</t></si>";
-    ++references_;
+    // Texts that differ only in characters dropped are one item.
     const auto found = index_.find(item);
     if (found != index_.end())
         return found->second;

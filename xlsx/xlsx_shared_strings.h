@@ -17,8 +17,11 @@ public:
     std::string xml() const;
 
 private:
+    int add(const std::wstring& text);
+
     std::vector<std::string> items_; // each an <si> element
     std::map<std::string, int> index_;
+    std::map<std::wstring, int> by_text_;
     long long references_ = 0;
 };
 

@@ -97,6 +97,8 @@ class Checks(ChildChecks):
         parts = self.container("look", p)
         if parts is None:
             return
+        dimension = ET.fromstring(parts["xl/worksheets/sheet1.xml"]).find(MAIN + "dimension").get("ref")
+        self.expect("look: the cells' extent", dimension == "A1:AB10", dimension)
         ws = openpyxl.load_workbook(p).worksheets[0]
         self.expect("look: one sheet named Sheet1", ws.title == "Sheet1", ws.title)
         for ref, value, horiz, vert, wrap in self.CELLS:
