@@ -1,6 +1,7 @@
 // A list of rectangular cell areas: the worksheet's merged cells.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 namespace xlsx {
@@ -22,6 +23,10 @@ public:
 
 private:
     std::vector<TCellArea> areas_;
+    // The areas of a few rows by each row they cover, so that a grid's thousands of merged runs
+    // are checked against their own rows only; taller ones (rare) are checked one by one.
+    std::unordered_map<int, std::vector<int>> by_row_;
+    std::vector<int> tall_;
 };
 
 } // namespace xlsx

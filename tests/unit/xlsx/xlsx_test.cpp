@@ -83,6 +83,34 @@ TEST_CASE("merged areas: corners in either order, single cells left out, overlap
     CHECK_THROWS_AS(m->Items(2), EXLSError);
 }
 
+TEST_CASE("merged areas of many rows are checked against short ones both ways")
+{
+    Book book;
+    TBaseCellAreas* m = book.xls->GetItems(0)->GetMergedCells();
+    for (int row = 0; row < 1000; ++row)
+        m->Add(0, row, 1, row); // a grid's merged run in every row
+    m->Add(2, 0, 2, 999);       // a column beside them
+    m->Add(3, 500, 4, 100000);
+    struct Case {
+        int c1, r1, c2, r2;
+    };
+    const Case refused[] = {
+        {1, 10, 1, 900},       // tall, over the short runs
+        {0, 999, 0, 1000},     // short, over the last run
+        {2, 999, 3, 999},      // short, over both tall ones
+        {4, 90000, 4, 200000}, // tall over tall
+        {0, 0, 16383, 1048575},
+    };
+    for (const Case& c : refused) {
+        CAPTURE(c.c1);
+        CAPTURE(c.r1);
+        CHECK_THROWS_AS(m->Add(c.c1, c.r1, c.c2, c.r2), EXLSError);
+    }
+    CHECK(m->Add(0, 1000, 1, 5000) >= 0); // tall, just below the runs
+    CHECK(m->Add(3, 0, 4, 499) >= 0);     // just above the tall one
+    CHECK(m->Count() == 1004);
+}
+
 TEST_CASE("a cell keeps its look when its value changes, and its value when its look changes")
 {
     Book book;
