@@ -6,36 +6,36 @@
 
 namespace xlsx {
 
-class TXLSColumn {
+// What a column and a row share: a size of their own or none, and being hidden.
+class TXLSLineSize {
 public:
-    // A width of 0 or less hides the column.
-    void SetPixelWidth(int value) { width_ = value; }
-    int PixelWidth() const { return width_; }
     void SetHidden(bool value) { hidden_ = value; }
-    bool Hidden() const { return hidden_ || (width_ != unset && width_ <= 0); }
-    bool HasWidth() const { return width_ != unset; }
+    // Hidden, or given a size of 0 or less.
+    bool Hidden() const { return hidden_ || (has_size() && pixels_ <= 0); }
 
+protected:
+    bool has_size() const { return pixels_ != unset; }
     static constexpr int unset = -0x7FFFFFFF;
+    int pixels_ = unset;
 
 private:
-    int width_ = unset;
     bool hidden_ = false;
 };
 
-class TXLSRow {
+class TXLSColumn : public TXLSLineSize {
+public:
+    // A width of 0 or less hides the column.
+    void SetPixelWidth(int value) { pixels_ = value; }
+    int PixelWidth() const { return pixels_; }
+    bool HasWidth() const { return has_size(); }
+};
+
+class TXLSRow : public TXLSLineSize {
 public:
     // A height of 0 or less hides the row.
-    void SetPixelHeight(int value) { height_ = value; }
-    int PixelHeight() const { return height_; }
-    void SetHidden(bool value) { hidden_ = value; }
-    bool Hidden() const { return hidden_ || (height_ != unset && height_ <= 0); }
-    bool HasHeight() const { return height_ != unset; }
-
-    static constexpr int unset = -0x7FFFFFFF;
-
-private:
-    int height_ = unset;
-    bool hidden_ = false;
+    void SetPixelHeight(int value) { pixels_ = value; }
+    int PixelHeight() const { return pixels_; }
+    bool HasHeight() const { return has_size(); }
 };
 
 class TXLSColumns {

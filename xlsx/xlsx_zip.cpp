@@ -29,6 +29,22 @@ void put32(std::string& out, std::uint32_t v)
     put16(out, std::uint16_t(v >> 16));
 }
 
+// The fields that the local header and the central directory's header share, from the version
+// needed to extract to the name's length.
+void put_common_fields(std::string& out, std::uint16_t time, std::uint16_t date, std::uint32_t crc,
+                       std::uint32_t compressed, std::uint32_t size, size_t name_length)
+{
+    put16(out, version_needed);
+    put16(out, 0); // flags
+    put16(out, method_deflate);
+    put16(out, time);
+    put16(out, date);
+    put32(out, crc);
+    put32(out, compressed);
+    put32(out, size);
+    put16(out, std::uint16_t(name_length));
+}
+
 [[noreturn]] void too_large(const std::string& name)
 {
     throw EXLSError(L"workbook: the part " + vcl::UnicodeString(name.c_str()) + L" makes the file larger than 4 GiB");
@@ -94,15 +110,7 @@ void Zip_Writer::add(const std::string& name, const std::string& data)
     const Entry e{name, crc_of(data), std::uint32_t(packed.size()), std::uint32_t(data.size()),
                   std::uint32_t(out_.size())};
     put32(out_, local_signature);
-    put16(out_, version_needed);
-    put16(out_, 0); // flags
-    put16(out_, method_deflate);
-    put16(out_, time_);
-    put16(out_, date_);
-    put32(out_, e.crc);
-    put32(out_, e.compressed);
-    put32(out_, e.size);
-    put16(out_, std::uint16_t(name.size()));
+    put_common_fields(out_, time_, date_, e.crc, e.compressed, e.size, name.size());
     put16(out_, 0); // extra field
     out_ += name;
     out_ += packed;
@@ -117,15 +125,7 @@ std::string Zip_Writer::finish()
     for (const Entry& e : entries_) {
         put32(out_, central_signature);
         put16(out_, version_needed); // made by: MS-DOS attributes, version 2.0
-        put16(out_, version_needed);
-        put16(out_, 0);
-        put16(out_, method_deflate);
-        put16(out_, time_);
-        put16(out_, date_);
-        put32(out_, e.crc);
-        put32(out_, e.compressed);
-        put32(out_, e.size);
-        put16(out_, std::uint16_t(e.name.size()));
+        put_common_fields(out_, time_, date_, e.crc, e.compressed, e.size, e.name.size());
         put16(out_, 0); // extra field
         put16(out_, 0); // comment
         put16(out_, 0); // disk
