@@ -100,7 +100,16 @@ std::string xml_attribute(const std::wstring& text)
 
 std::string xml_cell_text(const std::wstring& text, bool& preserve)
 {
-    const std::u32string s = allowed_characters(text);
+    std::u32string s = allowed_characters(text);
+    // A reader refuses the whole file over one longer text; a character of a supplementary plane
+    // counts twice and is not split.
+    size_t units = 0, kept = 0;
+    for (; kept < s.size(); ++kept) {
+        units += s[kept] >= 0x10000 ? 2 : 1;
+        if (units > max_cell_text)
+            break;
+    }
+    s.resize(kept);
     preserve = !s.empty() && (is_space(s.front()) || is_space(s.back()));
     return escaped(s, false, true);
 }

@@ -1,6 +1,7 @@
 // Text of the system (UTF-16) as the UTF-8 character data of a workbook part.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace xlsx {
@@ -11,8 +12,12 @@ namespace xlsx {
 // carriage return is written as a reference so that the parser's line-end handling keeps it.
 std::string xml_attribute(const std::wstring& text);
 
-// The same for the text of a cell. Readers also decode "_xHHHH_" in cell text as the character
-// HHHH, so an underscore that starts such a sequence in the text itself is written as "_x005F_".
+// A cell holds at most this many UTF-16 units of text.
+inline constexpr size_t max_cell_text = 32767;
+
+// The same for the text of a cell, cut after max_cell_text units. Readers also decode "_xHHHH_"
+// in cell text as the character HHHH, so an underscore that starts such a sequence in the text
+// itself is written as "_x005F_".
 // `preserve` tells whether the text starts or ends with white space, which a reader keeps only
 // under xml:space="preserve".
 std::string xml_cell_text(const std::wstring& text, bool& preserve);

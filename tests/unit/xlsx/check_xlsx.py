@@ -197,6 +197,8 @@ class Checks(ChildChecks):
         ("_x0041_ and _x12_ and _X0041_ and _x00e9", "_x0041_ and _x12_ and _X0041_ and _x00e9"),
         ("_x005F_ and _x00e9_", "_x005F_ and _x00e9_"),
         ("Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144", "Zażółć gęślą jaźń"),
+        ("y" * 40000, "y" * 32767),  # the most a cell holds
+        ("z" * 32766 + "\ud83d\ude00", "z" * 32766),  # a pair is not split
         ("\x01\x02", None),  # nothing left: a blank cell
         ("", None),
         ("plain", "plain"),  # again: one shared text
@@ -222,11 +224,11 @@ class Checks(ChildChecks):
             got = (ws.cell(row, 1).value, ws.cell(row, 2).value)
             # openpyxl reads "_x005F_" as an escaped underscore but takes other escapes as they are.
             if "_x005F_" not in text:
-                self.expect(f"texts: {text!r} by openpyxl", got == (want, want), f"{got!r} != {want!r}")
+                self.expect(f"texts: {text[:40]!r} by openpyxl", got == (want, want), f"{got!r} != {want!r}"[:300])
             cell = ET.fromstring(parts["xl/worksheets/sheet1.xml"]).find(f".//{MAIN}c[@r='A{row}']")
             index = cell.findtext(MAIN + "v") if cell is not None else None
             got = items[int(index)] if index is not None else None
-            self.expect(f"texts: {text!r} by the file format's escapes", got == want, f"{got!r} != {want!r}")
+            self.expect(f"texts: {text[:40]!r} by the file format's escapes", got == want, f"{got!r} != {want!r}"[:300])
         distinct = len({w for _, w in self.TEXTS if w is not None})
         self.expect("texts: each distinct text once in the shared table",
                     (sst.get("uniqueCount"), len(sst)) == (str(distinct), distinct), (sst.get("uniqueCount"), len(sst)))
