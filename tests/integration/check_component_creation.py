@@ -20,7 +20,7 @@ import re
 import sys
 from pathlib import Path
 
-SCANNED = ["plugin", "platform_client", "components", "host", "tests"]
+SCANNED = ["plugin", "platform_client", "components", "host", "tests", "xlsx"]
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".inc"}
 ROOT_CLASS = "TComponent"
 
