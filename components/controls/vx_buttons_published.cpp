@@ -5,6 +5,7 @@
 #include "vx_edit_button.h"
 
 #include "vcl/ClassesStreaming.h"
+#include "vcl/GraphicsStreaming.h"
 
 #include <cstdint>
 
@@ -98,6 +99,7 @@ void registerEditButton()
 void RegisterVxButtonsPublished()
 {
     static const bool registered = [] {
+        RegisterGraphicsProperties(); // the nested Font
         registerButton();
         registerCustomButton();
         registerEditButton();

@@ -109,6 +109,9 @@ TEST_CASE("the drop-down strip opens the real menu below the button with fresh c
     save->SetEnabled(false);
     TMenuItem* wrap = t.addChild(L"Wrap");
     wrap->SetChecked(true);
+    auto* action = New<TBasicAction>(t.shown.form);
+    wrap->SetAction(action);
+    wrap->SetTag(7);
     t.withMenu();
     const bool hints = Application->ShowHint();
 
@@ -136,6 +139,8 @@ TEST_CASE("the drop-down strip opens the real menu below the button with fresh c
         CHECK(t.menu->Items()->Items(i)->Owner() == t.menu->Items());
     }
     CHECK(t.menu->Items()->Items(0)->ShortCut() == open->ShortCut());
+    CHECK(t.menu->Items()->Items(2)->Action() == action);
+    CHECK(t.menu->Items()->Items(2)->Tag() == 7);
     CHECK(t.clicks == 0);
     CHECK(t.button->State() == bsUp);
     CHECK(Application->ShowHint() == hints);
