@@ -271,15 +271,25 @@ void VX_custom_button::showMenu(TMouseButton button, TShiftState shift, int x, i
         rebuildMenu(menu);
     if (Parent())
         SetCapture(Parent()->Handle());
-    const bool hints = Application->ShowHint();
+    // Hints are off while the menu is open and come back however it closes (a chosen item's
+    // handler may throw), as does the button's up state.
+    struct AfterMenu {
+        VX_custom_button* self;
+        TMouseButton button;
+        TShiftState shift;
+        bool hints = Application->ShowHint();
+        ~AfterMenu()
+        {
+            self->state_ = bsUp;
+            self->Invalidate();
+            // Released outside the button, so the press that opened the menu clicks nothing.
+            self->TSpeedButton::MouseUp(button, shift, -100, -100);
+            Application->SetShowHint(hints);
+        }
+    } after{this, button, shift};
     Application->SetShowHint(false);
     menu->SetPopupComponent(this);
     menu->Popup(anchor.X, anchor.Y);
-    state_ = bsUp;
-    Invalidate();
-    // Released outside the button, so the press that opened the menu clicks nothing.
-    TSpeedButton::MouseUp(button, shift, -100, -100);
-    Application->SetShowHint(hints);
 }
 
 void VX_custom_button::MouseDown(TMouseButton button, TShiftState shift, int x, int y)

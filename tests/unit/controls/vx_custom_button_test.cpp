@@ -162,6 +162,24 @@ TEST_CASE("the drop-down strip opens the real menu below the button with fresh c
     }
 }
 
+TEST_CASE("hints and the up state come back when the chosen item's handler throws")
+{
+    ToolBar t;
+    TMenuItem* stop = t.addChild(L"Stop");
+    stop->OnClick = [](TObject*) { throw EAbort(L"stopped"); }; // silent: no message box
+    t.withMenu();
+    Application->SetShowHint(true);
+    MenuSeen seen;
+    ui_robot::DialogRobot robot(this_thread(), menu_answer(seen, {VK_DOWN, VK_RETURN}, std::chrono::seconds(10)));
+    REQUIRE(ui_robot::click_at(on_screen(t.button, 75, 13)));
+    ui_test::pump_until([&] { return seen.recorded.load(); }, 10000);
+    REQUIRE_MESSAGE(robot.result().found, robot.result().describe());
+    ui_test::pump_for(100);
+    CHECK(Application->ShowHint());
+    CHECK(t.button->State() == bsUp);
+    CHECK(t.clicks == 0);
+}
+
 TEST_CASE("where a press on a custom button with a menu opens the menu, and where it clicks")
 {
     struct Case {
