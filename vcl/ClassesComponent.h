@@ -108,8 +108,6 @@ protected:
     virtual void ValidateRename(TComponent* component, const UnicodeString& currentName, const UnicodeString& newName);
     void ChangeName(const UnicodeString& name) { name_ = name; }
     void SetDesigning(bool designing, bool includeOwned = true);
-    // Marks the component as being read from a stream (csLoading) until Loaded.
-    void SetLoading() { state_ << csLoading; }
 
 private:
     void removeFromList(TComponent* component);
@@ -121,6 +119,10 @@ private:
     UnicodeString name_;
     std::intptr_t tag_ = 0;
     TComponentState state_;
+
+protected:
+    // Marks the component as being read from a stream (csLoading) until Loaded.
+    void SetLoading() { state_ << csLoading; }
 };
 
 } // namespace vcl

@@ -19,6 +19,7 @@ public:
     // Set while the mouse is over the button.
     bool Hover() const { return hover_; }
 
+    // The caption's font: the button's own, not the control font it inherits (which it hides).
     vcl::TFont* Font() { return font_; }
     void SetFont(vcl::TFont* font) { font_->Assign(font); }
     VX_Colors* Colors() { return colors_; }
