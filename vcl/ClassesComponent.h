@@ -119,6 +119,10 @@ private:
     UnicodeString name_;
     std::intptr_t tag_ = 0;
     TComponentState state_;
+
+protected:
+    // Marks the component as being read from a stream (csLoading) until Loaded.
+    void SetLoading() { state_ << csLoading; }
 };
 
 } // namespace vcl

@@ -17,6 +17,7 @@ const std::vector<Page>& Pages()
         {L"drawing", L"Drawing helpers", FillDrawingPage},
         {L"plan", L"Plan model", FillPlanPage},
         {L"browse", L"Browse", FillBrowsePage},
+        {L"vx_buttons", L"Library buttons", FillVxButtonsPage},
     };
     return pages;
 }

@@ -34,5 +34,6 @@ void FillWindowHelpersPage(vcl::TWinControl* page);
 void FillDrawingPage(vcl::TWinControl* page);
 void FillPlanPage(vcl::TWinControl* page);
 void FillBrowsePage(vcl::TWinControl* page);
+void FillVxButtonsPage(vcl::TWinControl* page);
 
 } // namespace gallery
