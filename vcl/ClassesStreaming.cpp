@@ -209,6 +209,16 @@ const TPropInfo* FindPublished(const TPersistent* object, const std::string& nam
     return nullptr;
 }
 
+bool IdentToInt(const std::string& ident, std::int64_t& value, const TIdentMapEntry* map, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (sameText(map[i].Name, ident)) {
+            value = map[i].Value;
+            return true;
+        }
+    return false;
+}
+
 namespace {
 struct ComponentClasses {
     std::mutex mutex;

@@ -273,6 +273,19 @@ template <class T, class C> TPropInfo ComponentProperty(const std::string& name,
     return p;
 }
 
+// ---- Identifiers for integers ------------------------------------------------------------------
+// One identifier a stream may write for an integer value (clBtnFace, DEFAULT_CHARSET, crHandPoint).
+struct TIdentMapEntry {
+    std::int64_t Value;
+    const char* Name;
+};
+// The value of the identifier in the map, compared without regard to case; false when it is not there.
+bool IdentToInt(const std::string& ident, std::int64_t& value, const TIdentMapEntry* map, size_t count);
+template <size_t N> bool IdentToInt(const std::string& ident, std::int64_t& value, const TIdentMapEntry (&map)[N])
+{
+    return IdentToInt(ident, value, map, N);
+}
+
 // ---- Classes created by name --------------------------------------------------------------------
 using TComponentFactory = TComponent* (*)(TComponent* owner);
 // Registers the class a stream names for a component to create; registering a name again replaces it.

@@ -8,49 +8,26 @@
 #include "vcl/GraphicsStreaming.h"
 #include "vcl/StdCtrls.h"
 
-#include <cctype>
 #include <utility>
 
 namespace vcl {
 
 namespace {
 
-bool sameIdent(const char* a, const std::string& b)
-{
-    const std::string s = a;
-    if (s.size() != b.size())
-        return false;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-template <size_t N>
-bool lookUp(const std::pair<const char*, std::int64_t> (&table)[N], const std::string& ident, std::int64_t& value)
-{
-    for (const auto& [name, v] : table)
-        if (sameIdent(name, ident)) {
-            value = v;
-            return true;
-        }
-    return false;
-}
-
-const std::pair<const char*, std::int64_t> cursorIdents[] = {
-    {"crDefault", crDefault}, {"crNone", crNone}, {"crArrow", crArrow}, {"crCross", crCross},
-    {"crIBeam", crIBeam}, {"crSizeNESW", crSizeNESW}, {"crSizeNS", crSizeNS}, {"crSizeNWSE", crSizeNWSE},
-    {"crSizeWE", crSizeWE}, {"crUpArrow", crUpArrow}, {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
-    {"crNoDrop", crNoDrop}, {"crHSplit", crHSplit}, {"crVSplit", crVSplit}, {"crMultiDrag", crMultiDrag},
-    {"crSQLWait", crSQLWait}, {"crNo", crNo}, {"crAppStart", crAppStart}, {"crHelp", crHelp},
-    {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}, {"crSize", crSize},
+const TIdentMapEntry cursorIdents[] = {
+    {crDefault, "crDefault"}, {crNone, "crNone"}, {crArrow, "crArrow"}, {crCross, "crCross"},
+    {crIBeam, "crIBeam"}, {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"}, {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"}, {crUpArrow, "crUpArrow"}, {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"}, {crHSplit, "crHSplit"}, {crVSplit, "crVSplit"}, {crMultiDrag, "crMultiDrag"},
+    {crSQLWait, "crSQLWait"}, {crNo, "crNo"}, {crAppStart, "crAppStart"}, {crHelp, "crHelp"},
+    {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"}, {crSize, "crSize"},
 };
 
-const std::pair<const char*, std::int64_t> modalResultIdents[] = {
-    {"mrNone", mrNone}, {"mrOk", mrOk}, {"mrCancel", mrCancel}, {"mrAbort", mrAbort}, {"mrRetry", mrRetry},
-    {"mrIgnore", mrIgnore}, {"mrYes", mrYes}, {"mrNo", mrNo}, {"mrClose", mrClose}, {"mrHelp", mrHelp},
-    {"mrTryAgain", mrTryAgain}, {"mrContinue", mrContinue}, {"mrAll", mrAll}, {"mrNoToAll", mrNoToAll},
-    {"mrYesToAll", mrYesToAll},
+const TIdentMapEntry modalResultIdents[] = {
+    {mrNone, "mrNone"}, {mrOk, "mrOk"}, {mrCancel, "mrCancel"}, {mrAbort, "mrAbort"}, {mrRetry, "mrRetry"},
+    {mrIgnore, "mrIgnore"}, {mrYes, "mrYes"}, {mrNo, "mrNo"}, {mrClose, "mrClose"}, {mrHelp, "mrHelp"},
+    {mrTryAgain, "mrTryAgain"}, {mrContinue, "mrContinue"}, {mrAll, "mrAll"}, {mrNoToAll, "mrNoToAll"},
+    {mrYesToAll, "mrYesToAll"},
 };
 
 // A text property through a getter and a setter that take UnicodeString.
@@ -313,9 +290,9 @@ void registerClasses()
 
 } // namespace
 
-bool IdentToCursor(const std::string& ident, std::int64_t& cursor) { return lookUp(cursorIdents, ident, cursor); }
+bool IdentToCursor(const std::string& ident, std::int64_t& cursor) { return IdentToInt(ident, cursor, cursorIdents); }
 
-bool IdentToModalResult(const std::string& ident, std::int64_t& result) { return lookUp(modalResultIdents, ident, result); }
+bool IdentToModalResult(const std::string& ident, std::int64_t& result) { return IdentToInt(ident, result, modalResultIdents); }
 
 void RegisterFormClasses()
 {
