@@ -21,7 +21,11 @@ TformProgressDialog::TformProgressDialog(TComponent* owner, void* hostHandle, co
     : TForm(owner), hostHandle_(hostHandle), titleText_(title), preparingText_(preparing), cancelText_(cancel),
       closeText_(close), completedText_(completed), errorText_(error), cancellingText_(cancelling)
 {
-    readFormResource();
+    ReadFormResource(L"TFORMPROGRESSDIALOG",
+                     {Handler("buttonCancelClick", this, &TformProgressDialog::buttonCancelClick),
+                      Handler("FormClose", this, &TformProgressDialog::FormClose),
+                      Handler("timerUpdateTimer", this, &TformProgressDialog::timerUpdateTimer)},
+                     {});
 
     SetBorderStyle(bsDialog);
     SetBorderIcons(TBorderIcons{biSystemMenu});
@@ -75,26 +79,6 @@ TformProgressDialog::TformProgressDialog(TComponent* owner, void* hostHandle, co
     timerUpdate->SetEnabled(false);
     timerUpdate->SetInterval(100);
     timerUpdate->OnTimer = [this](TObject* sender) { timerUpdateTimer(sender); };
-}
-
-void TformProgressDialog::readFormResource()
-{
-    // The stand-in keeps no pixel-density scaling, so the resource's OldCreateOrder,
-    // PixelsPerInch 96 and TextHeight 13 change nothing here.
-    SetName(L"formProgressDialog");
-    SetLeft(0);
-    SetTop(0);
-    SetBorderStyle(bsDialog);
-    SetCaption(L"Transfer pliku");
-    SetColor(clBtnFace);
-    Font()->SetName(L"Tahoma");
-    Font()->SetHeight(-11);
-    Font()->SetColor(clWindowText);
-    Font()->SetCharset(DEFAULT_CHARSET);
-    Font()->SetStyle(TFontStyles{});
-    SetPosition(poScreenCenter);
-    SetClientSize(384, 162);
-    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 }
 
 void TformProgressDialog::ShowProgress(const UnicodeString& operation, const UnicodeString& fileName,

@@ -33,21 +33,19 @@ public:
     // Whether SetCompleted or SetError has ended the transfer shown.
     bool Ended() const { return ended_; }
 
-    vcl::TPanel* panelMain;
-    vcl::TLabel* labelOperation;
-    vcl::TLabel* labelFileName;
-    vcl::TProgressBar* progressBar;
-    vcl::TLabel* labelProgress;
-    vcl::TButton* buttonCancel;
-    vcl::TTimer* timerUpdate;
+    vcl::TPanel* panelMain = nullptr;
+    vcl::TLabel* labelOperation = nullptr;
+    vcl::TLabel* labelFileName = nullptr;
+    vcl::TProgressBar* progressBar = nullptr;
+    vcl::TLabel* labelProgress = nullptr;
+    vcl::TButton* buttonCancel = nullptr;
+    vcl::TTimer* timerUpdate = nullptr;
 
     void buttonCancelClick(vcl::TObject* sender);
     void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
     void timerUpdateTimer(vcl::TObject* sender);
 
 private:
-    // The form as its resource describes it, before the constructor's own settings.
-    void readFormResource();
     void ended();
 
     bool cancelled_ = false;

@@ -103,13 +103,19 @@ protected:
     // Told of every component inserted into or removed from this owner, and of free-notification
     // partners that go; passes it on to every owned component. Overrides call the base.
     virtual void Notification(TComponent* component, TOperation operation);
-    // Called once the component's properties have been read from a stream; clears csLoading.
+    // Called once the whole stream the component came from has been read (its references
+    // resolved); clears csLoading.
     virtual void Loaded();
+    // A component read from a stream is placed in the component whose object encloses its own
+    // there, before its properties are read: a control takes a windowed control as its parent.
+    virtual void SetParentComponent(TComponent* parent) { (void)parent; }
     virtual void ValidateRename(TComponent* component, const UnicodeString& currentName, const UnicodeString& newName);
     void ChangeName(const UnicodeString& name) { name_ = name; }
     void SetDesigning(bool designing, bool includeOwned = true);
 
 private:
+    // The reader marks the components it reads csLoading (and csReading) and calls Loaded.
+    friend class TReader;
     void removeFromList(TComponent* component);
     void removeNotification(TComponent* component);
 

@@ -9,6 +9,7 @@ namespace vcl {
 
 template <typename E> class Set {
 public:
+    using element_type = E;
     constexpr Set() = default;
     constexpr Set(std::initializer_list<E> values)
     {

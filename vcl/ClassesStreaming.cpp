@@ -2,10 +2,12 @@
 
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace vcl {
 
@@ -19,6 +21,14 @@ struct PublishedClass {
     bool (*isClassOf)(const TPersistent*) = nullptr;
     std::vector<TPropInfo> properties;
 };
+
+// Registration is meant to be done before the first read; the lock keeps a late one from
+// disturbing a reader on another thread all the same.
+std::mutex& registryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::vector<std::unique_ptr<PublishedClass>>& registry()
 {
@@ -138,6 +148,7 @@ struct InvalidValue {
 void RegisterPublished(const std::string& className, const std::string& parentName,
                        bool (*isClassOf)(const TPersistent*), std::vector<TPropInfo> properties)
 {
+    const std::lock_guard<std::mutex> lock(registryMutex());
     auto& classes = registry();
     for (auto& c : classes)
         if (c->name == className) {
@@ -174,12 +185,14 @@ const PublishedClass* mostDerived(const TPersistent* object)
 
 std::string PublishedClassName(const TPersistent* object)
 {
+    const std::lock_guard<std::mutex> lock(registryMutex());
     const PublishedClass* c = mostDerived(object);
     return c ? c->name : (object ? narrow(object->ClassName()) : std::string());
 }
 
 std::vector<const TPropInfo*> PublishedProperties(const TPersistent* object)
 {
+    const std::lock_guard<std::mutex> lock(registryMutex());
     std::vector<const PublishedClass*> chain;
     for (const PublishedClass* c = mostDerived(object); c && chain.size() < 64; c = findClass(c->parent))
         chain.insert(chain.begin(), c);
@@ -196,6 +209,43 @@ const TPropInfo* FindPublished(const TPersistent* object, const std::string& nam
         if (sameText(p->Name, name))
             return p;
     return nullptr;
+}
+
+bool IdentToInt(const std::string& ident, std::int64_t& value, const TIdentMapEntry* map, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (sameText(map[i].Name, ident)) {
+            value = map[i].Value;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+struct ComponentClasses {
+    std::mutex mutex;
+    std::map<std::string, TComponentFactory> factories;
+};
+ComponentClasses& componentClasses()
+{
+    static ComponentClasses classes;
+    return classes;
+}
+} // namespace
+
+void RegisterComponentClass(const std::string& className, TComponentFactory create)
+{
+    ComponentClasses& classes = componentClasses();
+    const std::lock_guard<std::mutex> lock(classes.mutex);
+    classes.factories[className] = create;
+}
+
+TComponentFactory FindComponentClass(const std::string& className)
+{
+    ComponentClasses& classes = componentClasses();
+    const std::lock_guard<std::mutex> lock(classes.mutex);
+    const auto at = classes.factories.find(className);
+    return at == classes.factories.end() ? nullptr : at->second;
 }
 
 TPropInfo ObjectProperty(const std::string& name, std::function<TPersistent*(TPersistent*)> get)
@@ -432,6 +482,10 @@ void TWriter::writeProperty(TPersistent* instance, const TPropInfo& info, const 
             WriteWideString(UnicodeString(UTF8String(v)));
         return;
     }
+    case pkMethod:
+    case pkComponent:
+    case pkIntList:
+        return;
     case pkClass: {
         TPersistent* object = info.GetObject ? info.GetObject(instance) : nullptr;
         if (!object)
@@ -706,6 +760,7 @@ bool TReader::Error(const UnicodeString& message)
 void TReader::ReadProperty(TPersistent* instance)
 {
     const std::string path = ReadStr();
+    currentProperty_ = path;
     TPersistent* target = instance;
     const TPropInfo* info = nullptr;
     size_t start = 0;
@@ -731,6 +786,7 @@ void TReader::ReadProperty(TPersistent* instance)
         if (!Error(e.message))
             throw EReadError(e.message);
     }
+    currentProperty_.clear();
 }
 
 // Reads the value whole before it is applied, so that a value that does not fit leaves the
@@ -746,6 +802,13 @@ void TReader::readPropertyValue(TPersistent* instance, const TPropInfo& info)
     switch (info.Kind) {
     case pkInteger:
     case pkInt64: {
+        if (t == vaIdent && info.IdentToInt) {
+            std::int64_t v = 0;
+            if (!info.IdentToInt(ReadIdent(), v))
+                invalid(true);
+            info.SetOrd(instance, v);
+            return;
+        }
         if (!isIntegerType(t))
             invalid(false);
         const std::int64_t v = ReadInt64();
@@ -837,6 +900,56 @@ void TReader::readPropertyValue(TPersistent* instance, const TPropInfo& info)
             info.SetText(instance, t == vaString || t == vaLString ? narrow(UnicodeString(AnsiString(bytes))) : bytes);
         return;
     }
+    case pkMethod: {
+        if (t == vaNil) {
+            ReadValue();
+            info.SetHandler(instance, std::any());
+            return;
+        }
+        if (t != vaIdent)
+            invalid(false);
+        const std::string name = ReadIdent();
+        const THandler* found = nullptr;
+        for (size_t i = 0; Handlers && i < Handlers->size() && !found; ++i)
+            if (sameText((*Handlers)[i].Name, name))
+                found = &(*Handlers)[i];
+        if (!found)
+            throw InvalidValue{L"Handler " + UnicodeString(UTF8String(name)) + L" not found"};
+        if (!info.SetHandler(instance, found->Function))
+            throw InvalidValue{L"Handler " + UnicodeString(UTF8String(name)) + L" does not fit the event"};
+        return;
+    }
+    case pkComponent: {
+        if (t == vaNil) {
+            ReadValue();
+            info.SetComponent(instance, nullptr);
+            return;
+        }
+        if (t != vaIdent)
+            invalid(false);
+        fixups_.push_back({instance, &info, ReadIdent(), currentComponent_, currentProperty_});
+        return;
+    }
+    case pkIntList: {
+        if (t != vaList)
+            invalid(false);
+        ReadValue();
+        std::vector<std::int64_t> values;
+        bool wrong = false;
+        while (!EndOfList()) {
+            if (isIntegerType(NextValue()))
+                values.push_back(ReadInt64());
+            else {
+                SkipValue();
+                wrong = true;
+            }
+        }
+        ReadListEnd();
+        if (wrong)
+            invalid(true);
+        info.SetList(instance, values);
+        return;
+    }
     case pkClass: {
         TPersistent* object = info.GetObject ? info.GetObject(instance) : nullptr;
         auto* collection = dynamic_cast<TCollection*>(object);
@@ -888,27 +1001,85 @@ void TReader::ReadPrefix()
         ReadInt64();
 }
 
+void TReader::beginLoading(TComponent* component)
+{
+    if (component->state_.Contains(csLoading) &&
+        std::find(loaded_.begin(), loaded_.end(), component) != loaded_.end())
+        return;
+    component->state_ << csLoading << csReading;
+    loaded_.push_back(component);
+}
+
 void TReader::readComponentBody(TComponent* component)
 {
     Depth guard(*this);
+    const std::string outer = currentComponent_;
+    currentComponent_ = narrow(component->Name());
     while (!EndOfList())
         ReadProperty(component);
     ReadListEnd();
-    while (!EndOfList()) {
-        ReadPrefix();
-        ReadStr(); // the class name
-        const std::string name = ReadStr();
-        TComponent* child = component->FindComponent(UnicodeString(UTF8String(name)));
-        if (child) {
-            readComponentBody(child);
-            continue;
-        }
-        const UnicodeString message = L"Component " + UnicodeString(UTF8String(name)) + L" not found";
+    while (!EndOfList())
+        readChild(component);
+    ReadListEnd();
+    currentComponent_ = outer;
+}
+
+// A child object: the owned component of its name, or a new one of its class owned by the root.
+void TReader::readChild(TComponent* parent)
+{
+    ReadPrefix();
+    const std::string className = ReadStr();
+    const std::string name = ReadStr();
+    const UnicodeString wideName = UnicodeString(UTF8String(name));
+    currentComponent_ = name;
+    TComponent* child = parent->FindComponent(wideName);
+    if (!child && parent != root_ && root_)
+        child = root_->FindComponent(wideName);
+    if (child) {
+        beginLoading(child);
+        readComponentBody(child);
+        return;
+    }
+    const TComponentFactory create = FindComponentClass(className);
+    if (!create) {
+        const UnicodeString message = L"Class " + UnicodeString(UTF8String(className)) + L" not found";
         if (!Error(message))
             throw EReadError(message);
         skipComponent();
+        return;
     }
-    ReadListEnd();
+    child = create(root_ ? root_ : parent);
+    beginLoading(child);
+    try {
+        child->SetName(wideName);
+    } catch (Exception& e) {
+        if (!Error(e.Message))
+            throw EReadError(e.Message);
+    }
+    child->SetParentComponent(parent);
+    readComponentBody(child);
+}
+
+void TReader::resolveFixups()
+{
+    for (const Fixup& f : fixups_) {
+        currentComponent_ = f.component;
+        currentProperty_ = f.property;
+        const UnicodeString target = UnicodeString(UTF8String(f.target));
+        TComponent* found = root_->FindComponent(target);
+        if (!found && sameText(narrow(root_->Name()), f.target))
+            found = root_;
+        UnicodeString message;
+        if (!found)
+            message = L"Unresolved reference to " + target;
+        else if (!f.info->SetComponent(f.instance, found))
+            message = L"Component " + target + L" does not fit the property";
+        if (!message.IsEmpty() && !Error(message))
+            throw EReadError(message);
+    }
+    fixups_.clear();
+    currentComponent_.clear();
+    currentProperty_.clear();
 }
 
 void TReader::skipComponent()
@@ -930,19 +1101,38 @@ void TReader::skipComponent()
 
 TComponent* TReader::ReadRootComponent(TComponent* root)
 {
-    ReadSignature();
-    ReadPrefix();
-    ReadStr(); // the class name
-    const std::string name = ReadStr();
-    if (!name.empty() && root->Name() != UnicodeString(UTF8String(name))) {
-        try {
-            root->SetName(UnicodeString(UTF8String(name)));
-        } catch (Exception& e) {
-            if (!Error(e.Message))
-                throw;
+    root_ = root;
+    loaded_.clear();
+    fixups_.clear();
+    try {
+        ReadSignature();
+        ReadPrefix();
+        ReadStr(); // the class name
+        const std::string name = ReadStr();
+        beginLoading(root);
+        if (!name.empty() && root->Name() != UnicodeString(UTF8String(name))) {
+            try {
+                root->SetName(UnicodeString(UTF8String(name)));
+            } catch (Exception& e) {
+                if (!Error(e.Message))
+                    throw;
+            }
         }
+        readComponentBody(root);
+        resolveFixups();
+    } catch (...) {
+        for (TComponent* component : loaded_)
+            component->state_ >> csLoading >> csReading;
+        loaded_.clear();
+        throw;
     }
-    readComponentBody(root);
+    for (TComponent* component : loaded_)
+        component->state_ >> csReading;
+    // A component's Loaded may look at the others: each has been read whole before the first hears it.
+    const std::vector<TComponent*> loaded = std::move(loaded_);
+    loaded_.clear();
+    for (TComponent* component : loaded)
+        component->Loaded();
     return root;
 }
 

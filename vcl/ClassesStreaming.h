@@ -13,12 +13,25 @@
 // the bytes that remain, and lists, collections and objects nest at most TReader::MaxDepth deep;
 // a damaged stream raises EReadError. A property that does not exist or whose value does not fit
 // is offered to OnError; when it is handled the value is passed over and reading goes on.
+//
+// Reading a component tree (a form resource): a child object that no owned component of that
+// name stands for is created by its class name from the component class registry, owned by the
+// root and placed in the enclosing component (SetParentComponent) before its properties are
+// read. Every component read is csLoading (and csReading) until the whole stream has been read;
+// then the references to other components are resolved and each component hears Loaded, the
+// root first. Events are bound by name through the reader's handler table (the stand-in for
+// published methods).
+//
+// Registration happens once, before reading: the registries are shared by every thread that
+// reads (a progress window is read on its own thread while the user-interface thread may read a
+// dialog), so reading only looks them up and keeps all its own state in the reader.
 #pragma once
 
 #include "vcl/ClassesCollection.h"
 #include "vcl/ClassesComponent.h"
 #include "vcl/ClassesStreams.h"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +64,9 @@ enum TPropKind {
     pkAnsiString, // 8-bit text
     pkString,     // UnicodeString
     pkClass,      // an object: a TCollection, or a persistent whose properties are written nested
+    pkMethod,     // an event: read as the name of a handler of the reader's table (not written)
+    pkComponent,  // a reference to a component of the root by name, resolved after the stream (not written)
+    pkIntList,    // a list of integers ( 250 200 140 ) (not written)
 };
 
 // One published property. Ordinal kinds (integer, int64, bool, enum, set, currency) go through
@@ -71,6 +87,15 @@ struct TPropInfo {
     std::function<std::string(TPersistent*)> GetText;
     std::function<void(TPersistent*, const std::string&)> SetText;
     std::function<TPersistent*(TPersistent*)> GetObject;
+    // pkInteger: the identifiers the property also takes for a value (clBtnFace, DEFAULT_CHARSET,
+    // crHandPoint); false for one that is not among them.
+    std::function<bool(const std::string& ident, std::int64_t& value)> IdentToInt;
+    // pkMethod: takes a handler of the table; false when the handler has another shape.
+    std::function<bool(TPersistent*, const std::any& handler)> SetHandler;
+    // pkComponent: takes the component referred to (null for nil); false when it is of another class.
+    std::function<bool(TPersistent*, class TComponent*)> SetComponent;
+    // pkIntList: takes the integers of the list.
+    std::function<void(TPersistent*, const std::vector<std::int64_t>&)> SetList;
 
     TPropInfo& SetDefault(std::int64_t value) { HasDefault = true; Default = value; return *this; }
     TPropInfo& NotStored() { Stored = false; return *this; }
@@ -153,6 +178,138 @@ template <class T, class E> TPropInfo EnumField(const std::string& name, E T::*m
 // An object property read into in place through `get`.
 TPropInfo ObjectProperty(const std::string& name, std::function<TPersistent*(TPersistent*)> get);
 
+// An integer property through a getter and a setter of the class, optionally taking identifiers.
+template <class T, class V>
+TPropInfo IntProperty(const std::string& name, V (T::*get)() const, void (T::*set)(V),
+                      std::function<bool(const std::string&, std::int64_t&)> idents = {})
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = pkInteger;
+    p.GetOrd = [get](TPersistent* o) { return std::int64_t((static_cast<T*>(o)->*get)()); };
+    p.SetOrd = [set](TPersistent* o, std::int64_t v) { (static_cast<T*>(o)->*set)(V(v)); };
+    p.IdentToInt = std::move(idents);
+    return p;
+}
+// A bool property through a getter and a setter of the class.
+template <class T>
+TPropInfo BoolProperty(const std::string& name, bool (T::*get)() const, void (T::*set)(bool))
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = pkBool;
+    p.GetOrd = [get](TPersistent* o) { return std::int64_t((static_cast<T*>(o)->*get)()); };
+    p.SetOrd = [set](TPersistent* o, std::int64_t v) { (static_cast<T*>(o)->*set)(v != 0); };
+    return p;
+}
+// An enumeration property through a getter and a setter, with its value names in order.
+template <class T, class E>
+TPropInfo EnumProperty(const std::string& name, E (T::*get)() const, void (T::*set)(E), std::vector<std::string> names)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = pkEnum;
+    p.Names = std::move(names);
+    p.GetOrd = [get](TPersistent* o) { return std::int64_t((static_cast<T*>(o)->*get)()); };
+    p.SetOrd = [set](TPersistent* o, std::int64_t v) { (static_cast<T*>(o)->*set)(E(v)); };
+    return p;
+}
+// A set property (vcl::Set<E>) through a getter and a setter, with its element names in order.
+template <class T, class S>
+TPropInfo SetProperty(const std::string& name, S (T::*get)() const, void (T::*set)(S), std::vector<std::string> names)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = pkSet;
+    const size_t count = names.size();
+    p.Names = std::move(names);
+    p.GetOrd = [get, count](TPersistent* o) {
+        const S s = (static_cast<T*>(o)->*get)();
+        std::int64_t bits = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (s.Contains(static_cast<typename S::element_type>(i)))
+                bits |= std::int64_t(1) << i;
+        return bits;
+    };
+    p.SetOrd = [set, count](TPersistent* o, std::int64_t v) {
+        S s;
+        for (size_t i = 0; i < count; ++i)
+            if ((v >> i) & 1)
+                s << static_cast<typename S::element_type>(i);
+        (static_cast<T*>(o)->*set)(s);
+    };
+    return p;
+}
+// An event member (a std::function) bound to a handler of exactly its type.
+template <class T, class E> TPropInfo EventProperty(const std::string& name, E T::*member)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = pkMethod;
+    p.Stored = false;
+    p.SetHandler = [member](TPersistent* o, const std::any& handler) {
+        const E* event = std::any_cast<E>(&handler);
+        if (!event)
+            return false;
+        static_cast<T*>(o)->*member = *event;
+        return true;
+    };
+    return p;
+}
+// A reference to a component of class C through a setter.
+template <class T, class C> TPropInfo ComponentProperty(const std::string& name, void (T::*set)(C*))
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = pkComponent;
+    p.Stored = false;
+    p.SetComponent = [set](TPersistent* o, TComponent* component) {
+        C* typed = dynamic_cast<C*>(component);
+        if (component && !typed)
+            return false;
+        (static_cast<T*>(o)->*set)(typed);
+        return true;
+    };
+    return p;
+}
+
+// ---- Identifiers for integers ------------------------------------------------------------------
+// One identifier a stream may write for an integer value (clBtnFace, DEFAULT_CHARSET, crHandPoint).
+struct TIdentMapEntry {
+    std::int64_t Value;
+    const char* Name;
+};
+// The value of the identifier in the map, compared without regard to case; false when it is not there.
+bool IdentToInt(const std::string& ident, std::int64_t& value, const TIdentMapEntry* map, size_t count);
+template <size_t N> bool IdentToInt(const std::string& ident, std::int64_t& value, const TIdentMapEntry (&map)[N])
+{
+    return IdentToInt(ident, value, map, N);
+}
+
+// ---- Classes created by name --------------------------------------------------------------------
+using TComponentFactory = TComponent* (*)(TComponent* owner);
+// Registers the class a stream names for a component to create; registering a name again replaces it.
+void RegisterComponentClass(const std::string& className, TComponentFactory create);
+template <class T> void RegisterComponentClass(const std::string& className)
+{
+    RegisterComponentClass(className, [](TComponent* owner) -> TComponent* { return New<T>(owner); });
+}
+// The factory registered for the name (exact case, as class names are written), or null.
+TComponentFactory FindComponentClass(const std::string& className);
+
+// ---- Handler tables -----------------------------------------------------------------------------
+// One handler a form offers to its resource's events, under the name the resource uses.
+struct THandler {
+    std::string Name;
+    std::any Function; // the event's std::function type exactly
+};
+using THandlerTable = std::vector<THandler>;
+// The method of the form as a handler: an event of the same parameters takes it.
+template <class F, class... A> THandler Handler(const std::string& name, F* form, void (F::*method)(A...))
+{
+    return {name, std::function<void(A...)>([form, method](A... args) { (form->*method)(std::forward<A>(args)...); })};
+}
+
 // ---- TWriter ------------------------------------------------------------------------------------
 class TWriter {
 public:
@@ -205,6 +362,12 @@ public:
     TReader(TStream* stream, int bufSize = 4096) : stream_(stream) { (void)bufSize; }
 
     TReaderError OnError;
+    // The handlers that event properties name; without a table every event is an error.
+    const THandlerTable* Handlers = nullptr;
+    // Where the reader is, for messages: the name of the component and the path of the property
+    // being read (empty between properties).
+    const std::string& CurrentComponent() const { return currentComponent_; }
+    const std::string& CurrentProperty() const { return currentProperty_; }
 
     void Read(void* buffer, int count);              // exactly count bytes, or EReadError
     void ReadSignature();                            // EReadError "Invalid stream format"
@@ -237,8 +400,10 @@ public:
     void ReadProperty(TPersistent* instance);
     void ReadCollection(TCollection* collection);
     // Reads the signature and the stream's object into root: its name, its properties and its
-    // child objects (owned components found by name; others are offered to OnError and passed
-    // over). Returns root.
+    // child objects (owned components found by name, others created by their class name; a
+    // class not registered is offered to OnError and passed over); then the references are
+    // resolved and every component read hears Loaded. When reading fails the components read
+    // are left without csLoading and hear no Loaded. Returns root.
     TComponent* ReadRootComponent(TComponent* root);
 
     std::int64_t Remaining();
@@ -249,11 +414,26 @@ private:
         explicit Depth(TReader& reader);
         ~Depth() { --r.depth_; }
     };
+    struct Fixup {
+        TPersistent* instance;
+        const TPropInfo* info;
+        std::string target;
+        std::string component;
+        std::string property;
+    };
     void readComponentBody(TComponent* component);
+    void readChild(TComponent* parent);
+    void beginLoading(TComponent* component);
+    void resolveFixups();
     void skipComponent();
     void readPropertyValue(TPersistent* instance, const TPropInfo& info);
     TStream* stream_;
     int depth_ = 0;
+    TComponent* root_ = nullptr;
+    std::vector<TComponent*> loaded_;
+    std::vector<Fixup> fixups_;
+    std::string currentComponent_;
+    std::string currentProperty_;
 };
 
 // The property path and the error text of a value that does not fit: "Invalid property value".

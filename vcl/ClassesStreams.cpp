@@ -291,4 +291,47 @@ void TStringStream::WriteString(const UnicodeString& text)
     WriteBuffer(bytes.data(), int(bytes.size()));
 }
 
+// ---- TResourceStream ----------------------------------------------------------------------------
+
+TResourceStream::TResourceStream(HINSTANCE instance, const UnicodeString& resName, const wchar_t* resType)
+{
+    HRSRC info = FindResourceW(instance, resName.c_str(), resType);
+    HGLOBAL loaded = info ? LoadResource(instance, info) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        throw EResNotFound(L"Resource " + resName + L" not found");
+    data_ = static_cast<const Byte*>(data);
+    size_ = std::int64_t(SizeofResource(instance, info));
+}
+
+int TResourceStream::Read(void* buffer, int count)
+{
+    if (count <= 0 || position_ < 0 || position_ >= size_)
+        return 0;
+    const std::int64_t n = std::min<std::int64_t>(count, size_ - position_);
+    std::memcpy(buffer, data_ + position_, size_t(n));
+    position_ += n;
+    return int(n);
+}
+
+int TResourceStream::Write(const void*, int)
+{
+    throw EStreamError(L"Can't write to a read-only resource stream");
+}
+
+void TResourceStream::SetSize(std::int64_t)
+{
+    throw EStreamError(L"Can't write to a read-only resource stream");
+}
+
+std::int64_t TResourceStream::Seek(std::int64_t offset, TSeekOrigin origin)
+{
+    switch (origin) {
+    case soBeginning: position_ = offset; break;
+    case soCurrent: position_ += offset; break;
+    case soEnd: position_ = size_ + offset; break;
+    }
+    return position_;
+}
+
 } // namespace vcl

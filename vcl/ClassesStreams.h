@@ -118,6 +118,26 @@ private:
     std::int64_t position_ = 0;
 };
 
+// A module's resource as a read-only stream over the module's own memory (nothing is copied).
+// A resource the module lacks raises EResNotFound "Resource <name> not found"; writing raises
+// EStreamError.
+class TResourceStream : public TStream {
+public:
+    TResourceStream(HINSTANCE instance, const UnicodeString& resName, const wchar_t* resType);
+
+    int Read(void* buffer, int count) override;
+    int Write(const void* buffer, int count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() override { return size_; }
+    void SetSize(std::int64_t size) override;
+    const void* Memory() const { return data_; }
+
+private:
+    const Byte* data_ = nullptr;
+    std::int64_t size_ = 0;
+    std::int64_t position_ = 0;
+};
+
 // A memory stream of text in an encoding (TEncoding::Default when none is given).
 class TStringStream : public TMemoryStream {
 public:

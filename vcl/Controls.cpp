@@ -305,6 +305,12 @@ void TControl::Loaded()
     UpdateAnchorRules();
 }
 
+void TControl::SetParentComponent(TComponent* parent)
+{
+    if (auto* windowed = dynamic_cast<TWinControl*>(parent))
+        SetParent(windowed);
+}
+
 void TControl::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);

@@ -211,6 +211,8 @@ protected:
     virtual void Resize();
     virtual void Changed() { Perform(CM_CHANGED, 0, LPARAM(this)); }
     void Loaded() override;
+    // A control read from a form resource lives in the windowed control enclosing it there.
+    void SetParentComponent(TComponent* parent) override;
     void Notification(TComponent* component, TOperation operation) override;
     // Keeps the distances that the anchors hold against the parent's current client size.
     void UpdateAnchorRules();
@@ -363,6 +365,8 @@ protected:
     friend class TCustomForm;
     friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
 
+    // Alignment is held while the control is read from a stream (csLoading): done here, once.
+    void Loaded() override;
     virtual void CreateParams(TCreateParams& params);
     // For a control that is a system control underneath: takes over the system class (its
     // window procedure becomes the default handler) under the control's own class name.
@@ -457,6 +461,10 @@ private:
     TColor brushColor_ = clNone;
     bool doubleBuffered_ = false;
     int borderWidth_ = 0;
+    // The tab order a stream gave while the control was loading (-1: none): siblings read later
+    // may come before it, so the parent puts them in order once they are all there.
+    int readTabOrder_ = -1;
+    void fixUpTabOrders();
 
 public:
     HBRUSH BrushHandle();

@@ -70,9 +70,17 @@ void TWinControl::EnableAlign()
     }
 }
 
+void TWinControl::Loaded()
+{
+    TControl::Loaded();
+    fixUpTabOrders();
+    if (realignPending_)
+        Realign();
+}
+
 void TWinControl::Realign()
 {
-    if (alignDisabled_ > 0) {
+    if (alignDisabled_ > 0 || ComponentState().Contains(csLoading)) {
         realignPending_ = true;
         return;
     }

@@ -22,10 +22,29 @@ void TWinControl::SetTabOrder(int order)
 {
     if (!parent_)
         return;
+    if (ComponentState().Contains(csLoading))
+        readTabOrder_ = order;
     auto& list = parent_->tabList_;
     list.erase(std::find(list.begin(), list.end(), this));
     order = std::clamp(order, 0, int(list.size()));
     list.insert(list.begin() + order, this);
+}
+
+void TWinControl::fixUpTabOrders()
+{
+    std::vector<TWinControl*> read;
+    for (TWinControl* child : tabList_)
+        if (child->readTabOrder_ >= 0)
+            read.push_back(child);
+    std::stable_sort(read.begin(), read.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->readTabOrder_ < b->readTabOrder_; });
+    for (TWinControl* child : read) {
+        const int order = child->readTabOrder_;
+        child->readTabOrder_ = -1;
+        auto& list = tabList_;
+        list.erase(std::find(list.begin(), list.end(), child));
+        list.insert(list.begin() + std::clamp(order, 0, int(list.size())), child);
+    }
 }
 
 void TWinControl::SetTabStop(bool tabStop)

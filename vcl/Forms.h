@@ -3,6 +3,7 @@
 // screen object.
 #pragma once
 
+#include "vcl/ClassesStreaming.h"
 #include "vcl/Controls.h"
 
 #include <mutex>
@@ -19,14 +20,32 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+// One field of a form filled from its resource: the component of that name, when it is of the
+// field's class (false otherwise).
+struct TFormField {
+    std::string Name;
+    std::function<bool(TComponent* component)> Bind;
+};
+using TFieldTable = std::vector<TFormField>;
+template <class C> TFormField FormField(const std::string& name, C*& field)
+{
+    return {name, [&field](TComponent* component) {
+                C* typed = dynamic_cast<C*>(component);
+                if (typed)
+                    field = typed;
+                return typed != nullptr;
+            }};
+}
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
 class TCustomForm : public TWinControl {
 public:
     explicit TCustomForm(TComponent* owner);
     // The framework's create-new constructor: a form built in code, never from a form resource
-    // (the int only tells the two constructors apart). The stand-in reads no form resources yet,
-    // so the constructor above makes the same form for now.
+    // (the int only tells the two constructors apart). The constructor above makes the same empty
+    // form: a base constructor cannot read a derived form's resource, so a form class that has one
+    // reads it with ReadFormResource as the first statement of its own constructor.
     TCustomForm(TComponent* owner, int dummy);
     ~TCustomForm() override;
     void BeforeDestruction() override;
@@ -93,7 +112,18 @@ public:
 
     void AfterConstruction() override;
 
+    // Kept while the form is read and applied in Loaded, for the border style read by then.
+    void SetLoadedClientWidth(int width) { loadedClientWidth_ = width; }
+    void SetLoadedClientHeight(int height) { loadedClientHeight_ = height; }
+
 protected:
+    // Reads the form from the RCDATA resource of that name in this module (HInstance): its
+    // properties, its components (created by class name, owned by the form), events bound
+    // through `handlers`, then every field of `fields` bound to the component of its name.
+    // Failing, it frees what it created and raises the error with the resource's and the item's
+    // names: EResNotFound for a missing resource, EReadError for the rest.
+    void ReadFormResource(const UnicodeString& resourceName, const THandlerTable& handlers, const TFieldTable& fields);
+    void Loaded() override;
     friend class TWinControl;
     void CreateParams(TCreateParams& params) override;
     void CreateHandle() override;
@@ -126,6 +156,8 @@ private:
     bool placed_ = false;
     bool modal_ = false;
     TModalResult modalResult_ = mrNone;
+    int loadedClientWidth_ = -1;
+    int loadedClientHeight_ = -1;
 };
 
 class TForm : public TCustomForm {

@@ -162,6 +162,7 @@ VCL_EXCEPTION(EFCreateError, EFileStreamError);
 VCL_EXCEPTION(EFOpenError, EFileStreamError);
 VCL_EXCEPTION(EReadError, EStreamError);
 VCL_EXCEPTION(EWriteError, EStreamError);
+VCL_EXCEPTION(EResNotFound, Exception);
 VCL_EXCEPTION(EListError, Exception);
 VCL_EXCEPTION(EStringListError, Exception);
 VCL_EXCEPTION(EEncodingError, Exception);

@@ -12,92 +12,17 @@ using namespace vcl;
 TformIfcFileSelector::TformIfcFileSelector(TComponent* owner, void* hostHandle)
     : TForm(owner), hostHandle(hostHandle)
 {
-    // The design-time captions are placeholders: formOnShow replaces each of them.
-    SetName(L"formIfcFileSelector");
-    SetCaption(L"IFC File Selection");
-    SetColor(clBtnFace);
-    Font()->SetName(L"Tahoma");
-    Font()->SetHeight(-11);
-    Font()->SetColor(clWindowText);
-    SetClientSize(800, 450);
-    SetPosition(poScreenCenter);
-    OnShow = [this](TObject* sender) { formOnShow(sender); };
-
-    panelTop = New<TPanel>(this);
-    panelTop->SetName(L"panelTop");
-    panelTop->SetParent(this);
-    panelTop->SetAlign(alTop);
-    panelTop->SetHeight(70);
-    panelTop->SetBevelOuter(bvNone);
-    panelTop->SetCaption(L"");
-    panelTop->SetTabOrder(0);
-
-    labelTitle = New<TLabel>(this);
-    labelTitle->SetName(L"labelTitle");
-    labelTitle->SetParent(panelTop);
-    labelTitle->SetBounds(16, 16, 250, 19);
-    labelTitle->Font()->SetName(L"Tahoma");
-    labelTitle->Font()->SetHeight(-16);
-    labelTitle->Font()->SetStyle(TFontStyles{fsBold});
-    labelTitle->SetCaption(L"Select IFC file to download:");
-
-    labelInfo = New<TLabel>(this);
-    labelInfo->SetName(L"labelInfo");
-    labelInfo->SetParent(panelTop);
-    labelInfo->SetBounds(16, 45, 450, 13);
-    labelInfo->Font()->SetName(L"Tahoma");
-    labelInfo->Font()->SetHeight(-11);
-    labelInfo->Font()->SetColor(clNavy);
-    labelInfo->SetCaption(L"Select file from the list below and click OK or double-click on file");
-
-    panelBottom = New<TPanel>(this);
-    panelBottom->SetName(L"panelBottom");
-    panelBottom->SetParent(this);
-    panelBottom->SetAlign(alBottom);
-    panelBottom->SetHeight(40);
-    panelBottom->SetBevelOuter(bvNone);
-    panelBottom->SetCaption(L"");
-    panelBottom->SetTabOrder(2);
-
-    gridFiles = New<TStringGrid>(this);
-    gridFiles->SetName(L"gridFiles");
-    gridFiles->SetParent(this);
-    gridFiles->SetAlign(alClient);
-    gridFiles->SetColCount(4);
-    gridFiles->SetFixedCols(0);
-    gridFiles->SetRowCount(2);
-    gridFiles->SetDefaultColWidth(100);
-    gridFiles->SetDefaultRowHeight(22);
-    gridFiles->SetColWidths(0, 250);
-    gridFiles->SetColWidths(1, 200);
-    gridFiles->SetColWidths(2, 200);
-    gridFiles->SetColWidths(3, 140);
-    gridFiles->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
-                                       goRowSelect, goColSizing});
-    gridFiles->SetTabOrder(1);
-    gridFiles->OnSelectCell = [this](TObject* sender, int col, int row, bool& canSelect) {
-        gridFilesOnSelectCell(sender, col, row, canSelect);
-    };
-    gridFiles->OnDblClick = [this](TObject* sender) { gridFilesOnDblClick(sender); };
-
-    buttonOk = New<TButton>(this);
-    buttonOk->SetName(L"buttonOk");
-    buttonOk->SetParent(panelBottom);
-    buttonOk->SetBounds(620, 8, 75, 25);
-    buttonOk->SetCaption(L"OK");
-    buttonOk->SetDefault(true);
-    buttonOk->SetEnabled(false);
-    buttonOk->SetTabOrder(0);
-    buttonOk->OnClick = [this](TObject* sender) { buttonOkOnClick(sender); };
-
-    buttonCancel = New<TButton>(this);
-    buttonCancel->SetName(L"buttonCancel");
-    buttonCancel->SetParent(panelBottom);
-    buttonCancel->SetBounds(710, 8, 75, 25);
-    buttonCancel->SetCaption(L"Cancel");
-    buttonCancel->SetCancel(true);
-    buttonCancel->SetTabOrder(1);
-    buttonCancel->OnClick = [this](TObject* sender) { buttonCancelOnClick(sender); };
+    // The design-time captions of the resource are placeholders: formOnShow replaces each of them.
+    ReadFormResource(L"TFORMIFCFILESELECTOR",
+                     {Handler("formOnShow", this, &TformIfcFileSelector::formOnShow),
+                      Handler("gridFilesOnSelectCell", this, &TformIfcFileSelector::gridFilesOnSelectCell),
+                      Handler("gridFilesOnDblClick", this, &TformIfcFileSelector::gridFilesOnDblClick),
+                      Handler("buttonOkOnClick", this, &TformIfcFileSelector::buttonOkOnClick),
+                      Handler("buttonCancelOnClick", this, &TformIfcFileSelector::buttonCancelOnClick)},
+                     {FormField("panelTop", panelTop), FormField("labelTitle", labelTitle),
+                      FormField("labelInfo", labelInfo), FormField("gridFiles", gridFiles),
+                      FormField("panelBottom", panelBottom), FormField("buttonOk", buttonOk),
+                      FormField("buttonCancel", buttonCancel)});
 }
 
 TformIfcFileSelector::TformIfcFileSelector(TComponent* owner, void* hostHandle, void* threadData)

@@ -31,13 +31,13 @@ public:
     // Copies the list, clears the selection and sizes the grid (one row per file, at least one).
     void setFiles(const std::vector<OrvApi::FileInfo>& list);
 
-    vcl::TPanel* panelTop;
-    vcl::TLabel* labelTitle;
-    vcl::TLabel* labelInfo;
-    vcl::TStringGrid* gridFiles;
-    vcl::TPanel* panelBottom;
-    vcl::TButton* buttonOk;
-    vcl::TButton* buttonCancel;
+    vcl::TPanel* panelTop = nullptr;
+    vcl::TLabel* labelTitle = nullptr;
+    vcl::TLabel* labelInfo = nullptr;
+    vcl::TStringGrid* gridFiles = nullptr;
+    vcl::TPanel* panelBottom = nullptr;
+    vcl::TButton* buttonOk = nullptr;
+    vcl::TButton* buttonCancel = nullptr;
 
     // Texts, grid, information line, then row 1 selected and the grid focused.
     void formOnShow(vcl::TObject* sender);

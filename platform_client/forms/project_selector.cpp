@@ -8,90 +8,18 @@ using namespace vcl;
 TformProjectSelector::TformProjectSelector(TComponent* owner, void* hostHandle)
     : TForm(owner), hostHandle(hostHandle)
 {
-    // The design-time captions are placeholders: formOnShow replaces each with a host text.
-    SetName(L"formProjectSelector");
-    SetCaption(L"Select project");
-    SetColor(clBtnFace);
-    Font()->SetName(L"Tahoma");
-    Font()->SetHeight(-11);
-    Font()->SetColor(clWindowText);
-    SetClientSize(700, 400);
-    OnShow = [this](TObject* sender) { formOnShow(sender); };
-
-    panelTop = New<TPanel>(this);
-    panelTop->SetName(L"panelTop");
-    panelTop->SetParent(this);
-    panelTop->SetAlign(alTop);
-    panelTop->SetHeight(60);
-    panelTop->SetBevelOuter(bvNone);
-    panelTop->SetCaption(L"");
-    panelTop->SetTabOrder(0);
-
-    labelTitle = New<TLabel>(this);
-    labelTitle->SetName(L"labelTitle");
-    labelTitle->SetParent(panelTop);
-    labelTitle->SetLeft(16);
-    labelTitle->SetTop(16);
-    labelTitle->Font()->SetName(L"Tahoma");
-    labelTitle->Font()->SetHeight(-16);
-    labelTitle->Font()->SetStyle(TFontStyles{fsBold});
-    labelTitle->SetCaption(L"Select project");
-
-    labelInfo = New<TLabel>(this);
-    labelInfo->SetName(L"labelInfo");
-    labelInfo->SetParent(panelTop);
-    // Its width is kept whatever the text: the info line may be long.
-    labelInfo->SetAutoSize(false);
-    labelInfo->SetBounds(16, 40, 400, 14);
-    labelInfo->Font()->SetName(L"Tahoma");
-    labelInfo->Font()->SetHeight(-11);
-    labelInfo->Font()->SetColor(clNavy);
-    labelInfo->SetCaption(L"Please select a project");
-
-    gridProjects = New<TStringGrid>(this);
-    gridProjects->SetName(L"gridProjects");
-    gridProjects->SetParent(this);
-    gridProjects->SetAlign(alClient);
-    gridProjects->SetColCount(4);
-    gridProjects->SetRowCount(2);
-    gridProjects->SetDefaultColWidth(100);
-    gridProjects->SetDefaultRowHeight(20);
-    gridProjects->SetFixedCols(0);
-    gridProjects->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
-                                          goRowSelect, goColSizing});
-    gridProjects->SetTabOrder(1);
-    gridProjects->OnSelectCell = [this](TObject* sender, int col, int row, bool& canSelect) {
-        gridProjectsOnSelectCell(sender, col, row, canSelect);
-    };
-    gridProjects->OnDblClick = [this](TObject* sender) { gridProjectsOnDblClick(sender); };
-
-    panelBottom = New<TPanel>(this);
-    panelBottom->SetName(L"panelBottom");
-    panelBottom->SetParent(this);
-    panelBottom->SetAlign(alBottom);
-    panelBottom->SetHeight(40);
-    panelBottom->SetBevelOuter(bvNone);
-    panelBottom->SetCaption(L"");
-    panelBottom->SetTabOrder(2);
-
-    buttonOk = New<TButton>(this);
-    buttonOk->SetName(L"buttonOk");
-    buttonOk->SetParent(panelBottom);
-    buttonOk->SetBounds(520, 8, 75, 25);
-    buttonOk->SetCaption(L"OK");
-    buttonOk->SetDefault(true);
-    buttonOk->SetEnabled(false);
-    buttonOk->SetTabOrder(0);
-    buttonOk->OnClick = [this](TObject* sender) { buttonOkOnClick(sender); };
-
-    buttonCancel = New<TButton>(this);
-    buttonCancel->SetName(L"buttonCancel");
-    buttonCancel->SetParent(panelBottom);
-    buttonCancel->SetBounds(610, 8, 75, 25);
-    buttonCancel->SetCaption(L"Cancel");
-    buttonCancel->SetCancel(true);
-    buttonCancel->SetTabOrder(1);
-    buttonCancel->OnClick = [this](TObject* sender) { buttonCancelOnClick(sender); };
+    // The design-time captions of the resource are placeholders: formOnShow replaces each with a
+    // host text.
+    ReadFormResource(L"TFORMPROJECTSELECTOR",
+                     {Handler("formOnShow", this, &TformProjectSelector::formOnShow),
+                      Handler("gridProjectsOnSelectCell", this, &TformProjectSelector::gridProjectsOnSelectCell),
+                      Handler("gridProjectsOnDblClick", this, &TformProjectSelector::gridProjectsOnDblClick),
+                      Handler("buttonOkOnClick", this, &TformProjectSelector::buttonOkOnClick),
+                      Handler("buttonCancelOnClick", this, &TformProjectSelector::buttonCancelOnClick)},
+                     {FormField("panelTop", panelTop), FormField("labelTitle", labelTitle),
+                      FormField("labelInfo", labelInfo), FormField("gridProjects", gridProjects),
+                      FormField("panelBottom", panelBottom), FormField("buttonOk", buttonOk),
+                      FormField("buttonCancel", buttonCancel)});
 }
 
 void TformProjectSelector::setProjects(const std::vector<OrvApi::Project>& list)

@@ -28,13 +28,13 @@ public:
     // Copies the list and clears the selection.
     void setProjects(const std::vector<OrvApi::Project>& projects);
 
-    vcl::TPanel* panelTop;
-    vcl::TLabel* labelTitle;
-    vcl::TLabel* labelInfo;
-    vcl::TStringGrid* gridProjects;
-    vcl::TPanel* panelBottom;
-    vcl::TButton* buttonOk;
-    vcl::TButton* buttonCancel;
+    vcl::TPanel* panelTop = nullptr;
+    vcl::TLabel* labelTitle = nullptr;
+    vcl::TLabel* labelInfo = nullptr;
+    vcl::TStringGrid* gridProjects = nullptr;
+    vcl::TPanel* panelBottom = nullptr;
+    vcl::TButton* buttonOk = nullptr;
+    vcl::TButton* buttonCancel = nullptr;
 
     // Texts, grid, then the first project selected in row 1 and the grid focused.
     void formOnShow(vcl::TObject* sender);
