@@ -2,6 +2,7 @@
 
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -34,11 +35,13 @@ const PublishedClass* findClass(const std::string& name)
     return nullptr;
 }
 
+// How deep the class derives: a parent that is named but not registered (yet) still counts, so a
+// class registered under an unregistered framework class outranks TComponent.
 int chainLength(const PublishedClass* c)
 {
     int n = 0;
     for (; c && n < 64; c = findClass(c->parent))
-        ++n;
+        n += !c->parent.empty() && !findClass(c->parent) ? 2 : 1;
     return n;
 }
 
@@ -183,8 +186,15 @@ std::vector<const TPropInfo*> PublishedProperties(const TPersistent* object)
         chain.insert(chain.begin(), c);
     std::vector<const TPropInfo*> out;
     for (const PublishedClass* c : chain)
-        for (const TPropInfo& p : c->properties)
-            out.push_back(&p);
+        for (const TPropInfo& p : c->properties) {
+            // A class that publishes an ancestor's property again (with a default of its own)
+            // replaces it in its place: one property, written once.
+            auto same = std::find_if(out.begin(), out.end(), [&](const TPropInfo* q) { return sameText(q->Name, p.Name); });
+            if (same != out.end())
+                *same = &p;
+            else
+                out.push_back(&p);
+        }
     return out;
 }
 
