@@ -29,5 +29,6 @@ void FillEditsPage(vcl::TWinControl* page);
 void FillListsPage(vcl::TWinControl* page);
 void FillPanelsPage(vcl::TWinControl* page);
 void FillCanvasPage(vcl::TWinControl* page);
+void FillVxPanelsPage(vcl::TWinControl* page);
 
 } // namespace gallery
