@@ -118,6 +118,6 @@ private:
     bool transparent_ = false;
 };
 
-// Registers the published properties of both panels (and of VX_Colors, which they nest) for
-// the form streams; the panels' constructors call it, later calls do nothing.
+// Registers the published properties of both panels for the form streams; the panels'
+// constructors call it, later calls do nothing.
 void RegisterCaptionPanelProperties();

@@ -1,6 +1,5 @@
 // The published properties of the two panels, as the form streams name them.
 #include "vx_captionpanel.h"
-#include "vx_colors_published.h"
 #include "vx_published_property.h"
 
 #include "vcl/GraphicsStreaming.h"
@@ -66,8 +65,8 @@ void RegisterCaptionPanelProperties()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterGraphicsProperties(); // the caption font is written as a nested TFont
-        RegisterVXColorsProperties();
+        // The caption font is written as a nested TFont (VX_Colors registers itself).
+        RegisterGraphicsProperties();
         registerCaptionPanel();
         registerPanel();
     });

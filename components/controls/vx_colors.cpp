@@ -1,9 +1,51 @@
 #include "cmpt_common.h"
 
+#include "vcl/ClassesStreaming.h"
+
 #include <algorithm>
 #include <typeinfo>
 
 using vcl::TColor;
+
+namespace {
+
+// Published in declaration order, which differs from the slot order in one place: FocusedBorder
+// (slot 14) comes right after FocusGradientLo. A colour equal to its slot's default is not stored.
+const bool registered = [] {
+    const VX_Colors defaults;
+    const std::pair<const char*, int> published[] = {
+        {"BorderHi", VX_Colors::slBorderHi},
+        {"BorderLo", VX_Colors::slBorderLo},
+        {"GradientHi", VX_Colors::slGradientHi},
+        {"GradientLo", VX_Colors::slGradientLo},
+        {"SelGradientHi", VX_Colors::slSelGradientHi},
+        {"SelGradientMid", VX_Colors::slSelGradientMid},
+        {"SelGradientLo", VX_Colors::slSelGradientLo},
+        {"FocusGradientHi", VX_Colors::slFocusGradientHi},
+        {"FocusGradientMid", VX_Colors::slFocusGradientMid},
+        {"FocusGradientLo", VX_Colors::slFocusGradientLo},
+        {"FocusedBorder", VX_Colors::slFocusedBorder},
+        {"ErrorColor", VX_Colors::slErrorColor},
+        {"LineColor", VX_Colors::slLineColor},
+        {"HeaderBorderLo", VX_Colors::slHeaderBorderLo},
+        {"HeaderBorderHi", VX_Colors::slHeaderBorderHi},
+        {"Background", VX_Colors::slBackground},
+    };
+    std::vector<vcl::TPropInfo> properties;
+    for (const auto& [name, slot] : published) {
+        vcl::TPropInfo p;
+        p.Name = name;
+        p.Kind = vcl::pkInteger;
+        p.GetOrd = [slot](vcl::TPersistent* o) { return std::int64_t(static_cast<VX_Colors*>(o)->get_colors(slot)); };
+        p.SetOrd = [slot](vcl::TPersistent* o, std::int64_t v) { static_cast<VX_Colors*>(o)->set_colors(slot, TColor(v)); };
+        p.SetDefault(defaults.get_colors(slot));
+        properties.push_back(std::move(p));
+    }
+    vcl::RegisterPublished<VX_Colors>("VX_Colors", "", std::move(properties));
+    return true;
+}();
+
+} // namespace
 
 VX_Colors::VX_Colors()
     : colors_{vcl::clBtnHighlight, vcl::clBtnShadow, vcl::clBtnFace, vcl::clBtnFace, 0x00EBFDFF, 0x0059DAFF,
