@@ -12,6 +12,8 @@ const std::vector<Page>& Pages()
         {L"lists", L"Lists and grids", FillListsPage},
         {L"panels", L"Panels and labels", FillPanelsPage},
         {L"canvas", L"Canvas", FillCanvasPage},
+        {L"text", L"Marked-up text", FillMarkedTextPage},
+        {L"window_helpers", L"Window helpers", FillWindowHelpersPage},
         {L"vx_panels", L"Caption and bordered panels", FillVxPanelsPage},
     };
     return pages;

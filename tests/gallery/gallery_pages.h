@@ -29,6 +29,8 @@ void FillEditsPage(vcl::TWinControl* page);
 void FillListsPage(vcl::TWinControl* page);
 void FillPanelsPage(vcl::TWinControl* page);
 void FillCanvasPage(vcl::TWinControl* page);
+void FillMarkedTextPage(vcl::TWinControl* page);
+void FillWindowHelpersPage(vcl::TWinControl* page);
 void FillVxPanelsPage(vcl::TWinControl* page);
 
 } // namespace gallery
