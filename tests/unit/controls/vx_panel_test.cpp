@@ -105,20 +105,18 @@ TEST_CASE("bevels in the panel's own colours, the border in Color between them, 
         f.panel->SetBorderWidth(1);
         f.paint();
         // Outer bevel: rows/columns 0 and 1; border: 2; inner bevel: 3 and 4; inside from 5.
-        for (int i : {0, 1}) {
-            CHECK(f.at(i, 30) == c.outerTopLeft);
-            CHECK(f.at(50, i) == c.outerTopLeft);
-            CHECK(f.at(99 - i, 30) == c.outerBottomRight);
-            CHECK(f.at(50, 59 - i) == c.outerBottomRight);
-        }
-        CHECK(f.at(2, 30) == face);
-        CHECK(f.at(97, 30) == face);
-        for (int i : {3, 4}) {
-            CHECK(f.at(i, 30) == c.innerTopLeft);
-            CHECK(f.at(50, i) == c.innerTopLeft);
-            CHECK(f.at(99 - i, 30) == c.innerBottomRight);
-            CHECK(f.at(50, 59 - i) == c.innerBottomRight);
-        }
+        auto ring = [&](int i, unsigned topLeft, unsigned bottomRight) {
+            CAPTURE(i);
+            CHECK(f.at(i, 30) == topLeft);
+            CHECK(f.at(50, i) == topLeft);
+            CHECK(f.at(99 - i, 30) == bottomRight);
+            CHECK(f.at(50, 59 - i) == bottomRight);
+        };
+        for (int i : {0, 1})
+            ring(i, c.outerTopLeft, c.outerBottomRight);
+        ring(2, face, face);
+        for (int i : {3, 4})
+            ring(i, c.innerTopLeft, c.innerBottomRight);
         CHECK(f.at(5, 5) == face);
         CHECK(f.at(94, 54) == face);
     }
