@@ -12,6 +12,7 @@ packages=(
   python3 python3-openpyxl libxml2-utils
   ca-certificates openssl
   curl  # the download and upload benchmarks compare with it
+  fonts-dejavu-core  # a monospaced font (DejaVu Sans Mono) for the browse control's pixel tests
 )
 
 missing=()

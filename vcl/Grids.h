@@ -368,6 +368,10 @@ public:
 // A grid that keeps a text and an object for each cell. The cells follow ColCount and RowCount
 // (cells beyond new counts are dropped) and move with moved rows and columns; the objects are
 // the caller's and are never freed by the grid.
+//
+// Only the cells that hold a text or an object take memory, and a change of the column count
+// touches no row: a long report in a grid of many narrow columns stays small. The cells of a
+// column that a smaller count cut off are dropped from a row when the row is next written.
 class TStringGrid : public TDrawGrid {
 public:
     explicit TStringGrid(TComponent* owner);
@@ -388,12 +392,33 @@ protected:
 
 private:
     struct Cell {
+        int col = 0;
         UnicodeString text;
         TObject* object = nullptr;
     };
-    Cell& cellAt(int col, int row);
+    // The cells of one row that hold something, in no order, and the column cut the row has seen.
+    struct StoredRow {
+        std::vector<Cell> cells;
+        unsigned cutsSeen = 0;
+    };
+    // A column count that cut columns off, numbered in the order of the cuts.
+    struct ColumnCut {
+        unsigned number;
+        int count;
+    };
 
-    std::vector<std::vector<Cell>> rows_;
+    // The columns of a row that still count: those left by every cut made after the row was written.
+    int keptColumns(const StoredRow& row) const;
+    const Cell* findCell(int col, int row) const;
+    // The row, its cut-off cells dropped; raises EInvalidGridOperation outside the grid.
+    StoredRow& writableRow(int col, int row);
+    // Stores text and object in the cell, dropping the cell when both are empty.
+    void storeCell(int col, int row, const UnicodeString* text, TObject* const* object);
+
+    std::vector<StoredRow> rows_;
+    // Cuts that still matter: numbers rising, counts rising (a later, smaller cut hides the earlier ones).
+    std::vector<ColumnCut> cuts_;
+    unsigned cutNumber_ = 0;
 };
 
 } // namespace vcl

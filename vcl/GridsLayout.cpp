@@ -181,6 +181,9 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& rect)
     if (!HandleAllocated())
         return;
     const RECT screen = gridRectToScreenRect(rect, true);
+    // Cells out of view: nothing to repaint, and no call into the window system for each of them.
+    if (IsRectEmpty(&screen))
+        return;
     InvalidateRect(Handle(), &screen, FALSE);
 }
 

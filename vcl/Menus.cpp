@@ -165,6 +165,51 @@ void TMenuItem::Click()
         OnClick(this);
 }
 
+void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, UINT state, bool topLevel)
+{
+    if (OnAdvancedDrawItem) {
+        OnAdvancedDrawItem(this, canvas, rect, state);
+        return;
+    }
+    const bool selected = (state & ODS_SELECTED) != 0;
+    canvas->Brush()->SetColor(selected && !topLevel ? clHighlight : clMenu);
+    canvas->FillRect(rect);
+    HDC dc = canvas->Handle();
+    if (IsLine()) {
+        RECT line{rect.Left, (rect.Top + rect.Bottom) / 2 - 1, rect.Right, (rect.Top + rect.Bottom) / 2 + 1};
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+        return;
+    }
+    const bool grayed = !enabled_ || (state & (ODS_GRAYED | ODS_DISABLED)) != 0;
+    const TColor text = grayed ? clGrayText : selected && !topLevel ? clHighlightText : clMenuText;
+    // The check mark takes a square of the menu's check size at the left, as a plain menu draws it.
+    const int check = GetSystemMetrics(SM_CXMENUCHECK);
+    if (checked_ || (state & ODS_CHECKED)) {
+        HDC maskDc = CreateCompatibleDC(dc);
+        HBITMAP mask = CreateBitmap(check, check, 1, 1, nullptr);
+        HGDIOBJ old = SelectObject(maskDc, mask);
+        RECT box{0, 0, check, check};
+        DrawFrameControl(maskDc, &box, DFC_MENU, radioItem_ ? DFCS_MENUBULLET : DFCS_MENUCHECK);
+        // The mask is black where the mark is: draw it in the text colour.
+        const int top = (rect.Top + rect.Bottom - check) / 2;
+        SetTextColor(dc, ColorToRGB(text));
+        SetBkColor(dc, ColorToRGB(canvas->Brush()->Color()));
+        BitBlt(dc, rect.Left + 2, top, check, check, maskDc, 0, 0, SRCCOPY);
+        SelectObject(maskDc, old);
+        DeleteObject(mask);
+        DeleteDC(maskDc);
+    }
+    if (default_)
+        canvas->Font()->SetStyle(canvas->Font()->Style() + TFontStyles{fsBold});
+    canvas->Font()->SetColor(text);
+    dc = canvas->Handle();
+    RECT textRect{rect.Left + check + 6, rect.Top, rect.Right - 4, rect.Bottom};
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, caption_.c_str(), -1, &textRect,
+              DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | ((state & ODS_NOACCEL) ? DT_HIDEPREFIX : 0));
+    SetBkMode(dc, oldMode);
+}
+
 // ---- TPopupMenu ---------------------------------------------------------------------------------
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), items_(New<TMenuItem>(this)) {}

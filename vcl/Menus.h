@@ -68,6 +68,9 @@ public:
 
     // Runs OnClick (a checked-on-click radio item gets checked first).
     virtual void Click();
+    // Draws the owner-drawn item: OnAdvancedDrawItem when it is set, else the framework's own look
+    // (background, check mark, caption with its accelerator, gray when disabled; a separator line).
+    void AdvancedDrawItem(TCanvas* canvas, const TRect& rect, UINT state, bool topLevel);
 
     TNotifyEvent OnClick;
     TMenuDrawItemEvent OnDrawItem;

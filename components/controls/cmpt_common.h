@@ -1,11 +1,14 @@
 // What every owner-drawn control shares: colour arithmetic, the fast fills and lines, gradients,
-// borders, the column-chooser button and the colour scheme `VX_Colors`. Every fill is SetBkColor
+// borders, the column-chooser button, the tree-row lines and signs, the process-wide pens and
+// sign bitmap (`Static`), key posting and the colour scheme `VX_Colors`. Every fill is SetBkColor
 // plus an opaque empty ExtTextOutW (the quickest GDI route); it leaves the background colour
 // changed. TColor arguments go through ColorToRGB, so system colours work.
 #pragma once
 
 #include "vcl/Classes.h"
+#include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 #include "vcl/Types.h"
 
 #include <windows.h>
@@ -50,6 +53,51 @@ void DrawColumnGlyph(vcl::TCanvas* canvas, const vcl::TRect& rect, bool pressed)
 void DrawColumnButton(vcl::TCanvas* canvas, const vcl::TRect& rect, bool pressed, VX_Colors* colors);
 // A filled triangle at (x2, y2) pointing away from (x1, y1): length size/3, half-width size/6.
 void DrawArrowHead(HDC dc, int x1, int y1, int x2, int y2, int size);
+
+// The GDI objects every control of the process draws with: made once when the library is loaded
+// (the instance `static_constructor`), released when it is unloaded, never changed in between;
+// a drawing function selects them into a DC only for the duration of one call.
+class Static {
+public:
+    Static();
+    ~Static();
+    Static(const Static&) = delete;
+    Static& operator=(const Static&) = delete;
+
+    static HPEN dotted_pen;      // geometric dots, 0xC0C0C0
+    static HPEN gray_pen;        // solid, 0x808080
+    static HPEN gray_dot_pen;    // geometric dots, 0x808080
+    static HPEN yellow_dot_pen;  // geometric dots, OffsetColor(0x42AEFE, -10)
+    static HPEN black_pen;       // stock
+    static HBRUSH brush;         // stock white
+    // 18 x 9: at x 0 sign 0 (plus, a collapsed node), at x 9 sign 1 (minus, an expanded one).
+    static vcl::TBitmap* bitmap;
+
+    // Copies the 9 x 9 sign to (rect.Left, rect.Top).
+    static void DrawTreeSign(HDC dc, const vcl::TRect& rect, bool expanded);
+};
+
+class Smp_Node;
+// How far right of a tree cell's left edge the text starts: 0 for a leaf at the base level,
+// otherwise 10 per level below the base plus one, and 6 more for the sign.
+int GetNodeOffset(const Smp_Node* node, int baseLevel, bool withSign);
+// Whether x (from the cell's left edge) hits the node's sign.
+bool IsTreeClicked(const Smp_Node* node, int baseLevel, int x);
+// The dotted connector lines and the sign of one tree row. `next` is the node of the row below
+// (null for the last row), `top` the node at the base level, `textOffset` the text's offset
+// inside the cell; nothing for a null node or top. hideTopLines is accepted and changes nothing
+// (a top node gets no connectors anyway).
+void DrawTreeStructure(HDC dc, vcl::TRect rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* top,
+                       bool hideTopLines, int textOffset, bool darkLines);
+
+// Posts the key's down and up messages to the control's window and processes the queue with the
+// shift keys of `shift` as the keyboard state, then puts the state back. Nothing for null.
+void PostKeyEx(vcl::TWinControl* control, WORD key, vcl::TShiftState shift);
+// The key through ToAscii in the current keyboard state: one character, two characters as one
+// 16-bit value (first in the low byte), otherwise 0.
+WORD GetCharFromVirtualKey(WORD virtualKey);
+// The framework's look of a menu item, for an owner-draw handler that falls back to it.
+void DrawDefaultMenuItem(vcl::TMenuItem* item, vcl::TCanvas* canvas, const vcl::TRect& rect, UINT state);
 
 // The colour scheme of the owner-drawn controls: sixteen slots, each published under its name
 // with its slot as index. An owning control points OnChange at its repaint.

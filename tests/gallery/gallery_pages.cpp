@@ -14,6 +14,9 @@ const std::vector<Page>& Pages()
         {L"canvas", L"Canvas", FillCanvasPage},
         {L"text", L"Marked-up text", FillMarkedTextPage},
         {L"window_helpers", L"Window helpers", FillWindowHelpersPage},
+        {L"drawing", L"Drawing helpers", FillDrawingPage},
+        {L"plan", L"Plan model", FillPlanPage},
+        {L"browse", L"Browse", FillBrowsePage},
         {L"vx_panels", L"Caption and bordered panels", FillVxPanelsPage},
     };
     return pages;

@@ -31,6 +31,9 @@ void FillPanelsPage(vcl::TWinControl* page);
 void FillCanvasPage(vcl::TWinControl* page);
 void FillMarkedTextPage(vcl::TWinControl* page);
 void FillWindowHelpersPage(vcl::TWinControl* page);
+void FillDrawingPage(vcl::TWinControl* page);
+void FillPlanPage(vcl::TWinControl* page);
+void FillBrowsePage(vcl::TWinControl* page);
 void FillVxPanelsPage(vcl::TWinControl* page);
 
 } // namespace gallery

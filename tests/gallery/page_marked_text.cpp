@@ -17,14 +17,14 @@ constexpr int BoxLeft = SourceLeft + SourceWidth + 20;
 constexpr int BoxWidth = PageWidth - BoxLeft - Margin;
 constexpr wchar_t Marker[] = L"\u0163";
 
-struct Sample {
+struct MarkedSample {
     const wchar_t* text;
     bool marked;
     UINT format;
     int height;
 };
 
-const Sample samples[] = {
+const MarkedSample samples[] = {
     {L"Plain text: <b>tags</b> & prefixes are shown as written", false, DT_SINGLELINE, 26},
     {L"Words in <b>bold</b>, <i>italic</i>, <b><i>both</i></b> and <u>underlined words that run on</u>", true,
      0, 26},
@@ -62,7 +62,7 @@ void paintPage(TCanvas* canvas, const TRect& client)
     DrawTextDC(dc, 0, clWindowText, TRect(BoxLeft, y, BoxLeft + BoxWidth, y + 22), L"\u0163<b>As drawn</b>",
                DT_SINGLELINE);
     y += 26;
-    for (const Sample& s : samples) {
+    for (const MarkedSample& s : samples) {
         TRect box(BoxLeft, y, BoxLeft + BoxWidth, y + s.height);
         canvas->Brush()->SetColor(clCream);
         canvas->Rectangle(box);

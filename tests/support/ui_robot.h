@@ -128,6 +128,9 @@ bool is_grid(const ControlSeen& control);
 void move_grid_row(HWND grid, int rows);
 // Saves what the window shows on the screen as a PNG file; false when that failed.
 bool save_screenshot(HWND window, const std::wstring& path);
+// The folder "screenshots" beside the test program (made when missing), with a closing backslash:
+// where tests leave pictures for a person to look at.
+std::wstring screenshot_folder();
 // The UTF-8 form of a text (for test messages).
 std::string utf8(const std::wstring& text);
 

@@ -55,4 +55,15 @@ bool save_screenshot(HWND window, const std::wstring& path)
     }
 }
 
+std::wstring screenshot_folder()
+{
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder = exe;
+    folder.resize(folder.find_last_of(L'\\') + 1);
+    folder += L"screenshots";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder + L"\\";
+}
+
 } // namespace ui_robot

@@ -1,37 +1,27 @@
 // The shared drawing helpers and colour scheme: colour arithmetic and the scheme's derived colours
 // against color_references.h, gradient pixels read back from a DIB, the number and kind of fills
-// recorded in a metafile, the border lines and the scheme's Assign rules.
+// recorded in a metafile, the border lines, and the scheme's Assign rules and published colours.
 #include "cmpt_common.h"
 
 #include "color_references.h"
+#include "drawing_test_support.h"
+#include "vcl/ClassesStreaming.h"
 
 #include <doctest/doctest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using vcl::TColor;
 using vcl::TRect;
+using drawing_test::make_bitmap;
+using drawing_test::pixel;
 
 namespace {
 
 unsigned as_rgb(TColor c) { return unsigned(c); }
-
-// A 32-bit DIB of the given size, filled with `background`.
-std::unique_ptr<vcl::TBitmap> make_bitmap(int width, int height, TColor background)
-{
-    auto bitmap = std::make_unique<vcl::TBitmap>();
-    bitmap->SetPixelFormat(vcl::pf32bit);
-    bitmap->SetSize(width, height);
-    FastFillRect(bitmap->Canvas(), TRect(0, 0, width, height), background);
-    return bitmap;
-}
-
-unsigned pixel(vcl::TBitmap& bitmap, int x, int y)
-{
-    GdiFlush();
-    return unsigned(bitmap.Pixel(x, y)) & 0xFFFFFF;
-}
 
 // The opaque text outputs one drawing makes, recorded in an enhanced metafile.
 struct Fill {
@@ -362,4 +352,154 @@ TEST_CASE("DrawArrowHead: a triangle at the tip pointing away from the start")
             CHECK(pixel(*empty, x, y) == 0xFFFFFF);
     SelectObject(dc, pen);
     SelectObject(dc, brush);
+}
+
+namespace {
+
+// A control-like owner that publishes a scheme under "Colors", as the grids and buttons do.
+struct ColorsOwner : vcl::TComponent {
+    using vcl::TComponent::TComponent;
+    VX_Colors colors;
+};
+
+const bool ownerRegistered = [] {
+    vcl::RegisterPublished<ColorsOwner>(
+        "TColorsOwner", "TComponent",
+        {vcl::ObjectProperty("Colors", [](vcl::TPersistent* o) -> vcl::TPersistent* {
+            return &static_cast<ColorsOwner*>(o)->colors;
+        })});
+    return true;
+}();
+
+} // namespace
+
+TEST_CASE("VX_Colors published: declaration order, defaults, and only changed colours streamed nested")
+{
+    (void)ownerRegistered;
+    VX_Colors colors;
+    const auto properties = vcl::PublishedProperties(&colors);
+    // FocusedBorder (slot 14) is declared right after FocusGradientLo.
+    const std::pair<const char*, int> declared[] = {
+        {"BorderHi", 0},        {"BorderLo", 1},          {"GradientHi", 2},      {"GradientLo", 3},
+        {"SelGradientHi", 4},   {"SelGradientMid", 5},    {"SelGradientLo", 6},   {"FocusGradientHi", 7},
+        {"FocusGradientMid", 8}, {"FocusGradientLo", 9},  {"FocusedBorder", 14},  {"ErrorColor", 10},
+        {"LineColor", 11},      {"HeaderBorderLo", 12},   {"HeaderBorderHi", 13}, {"Background", 15},
+    };
+    REQUIRE(properties.size() == std::size(declared));
+    for (size_t i = 0; i < properties.size(); ++i) {
+        const auto& [name, slot] = declared[i];
+        CAPTURE(name);
+        CHECK(properties[i]->Name == name);
+        CHECK(properties[i]->Stored);
+        CHECK(properties[i]->HasDefault);
+        CHECK(properties[i]->Default == colors.get_colors(slot));
+        // The property reaches its own slot and nothing else.
+        VX_Colors probe;
+        properties[i]->SetOrd(&probe, 0x00ABCDEF);
+        for (int s = 0; s < VX_Colors::slotCount; ++s)
+            CHECK((probe.get_colors(s) == 0x00ABCDEF) == (s == slot));
+        CHECK(properties[i]->GetOrd(&probe) == 0x00ABCDEF);
+    }
+
+    auto* source = vcl::New<ColorsOwner>(nullptr);
+    source->SetName(L"Owner");
+    source->colors.SetFocusedBorder(0x00112233);
+    source->colors.SetLineColor(vcl::clWindowText);
+    vcl::TMemoryStream stream;
+    stream.WriteComponent(source);
+    const std::string bytes(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size());
+    CHECK(bytes.find("Colors.FocusedBorder") != std::string::npos);
+    CHECK(bytes.find("Colors.LineColor") != std::string::npos);
+    // Colours left at their defaults are not written.
+    CHECK(bytes.find("Colors.BorderHi") == std::string::npos);
+    CHECK(bytes.find("Colors.Background") == std::string::npos);
+    CHECK(bytes.find("Colors.FocusedBorder") < bytes.find("Colors.LineColor"));
+
+    auto* target = vcl::New<ColorsOwner>(nullptr);
+    int changes = 0;
+    target->colors.OnChange = [&](vcl::TObject*) { ++changes; };
+    stream.SetPosition(0);
+    stream.ReadComponent(target);
+    for (int s = 0; s < VX_Colors::slotCount; ++s) {
+        CAPTURE(s);
+        CHECK(target->colors.get_colors(s) == source->colors.get_colors(s));
+    }
+    CHECK(changes == 2);
+    source->Free();
+    target->Free();
+}
+
+TEST_CASE("lines and outlines: exactly the pixels of their rectangles")
+{
+    constexpr TColor back = 0x5A5A5A, ink = 0x0000FF;
+    struct Case {
+        const char* name;
+        void (*draw)(vcl::TBitmap& bitmap);
+        RECT inked[4]; // the union of these (empty ones ignored) is drawn, nothing else
+    };
+    const Case cases[] = {
+        {"FastHorzLine on a DC: pixels x1..x2-1 of row y",
+         [](vcl::TBitmap& b) { FastHorzLine(b.Canvas()->Handle(), 2, 3, 7, ink); }, {{2, 3, 7, 4}}},
+        {"FastHorzLine on a canvas", [](vcl::TBitmap& b) { FastHorzLine(b.Canvas(), 0, 9, 12, ink); }, {{0, 9, 12, 10}}},
+        {"FastVertLine on a DC: pixels y1..y2-1 of column x",
+         [](vcl::TBitmap& b) { FastVertLine(b.Canvas()->Handle(), 4, 1, 6, ink); }, {{4, 1, 5, 6}}},
+        {"FastVertLine on a canvas", [](vcl::TBitmap& b) { FastVertLine(b.Canvas(), 11, 0, 10, ink); }, {{11, 0, 12, 10}}},
+        {"FastFillRect by edges", [](vcl::TBitmap& b) { FastFillRect(b.Canvas()->Handle(), 1, 2, 4, 8, ink); }, {{1, 2, 4, 8}}},
+        {"DrawRectangle: a one-pixel outline inside the rectangle",
+         [](vcl::TBitmap& b) { DrawRectangle(b.Canvas()->Handle(), TRect(1, 2, 9, 8), ink); },
+         {{1, 2, 9, 3}, {1, 7, 9, 8}, {1, 2, 2, 8}, {8, 2, 9, 8}}},
+        {"a line of zero length draws nothing", [](vcl::TBitmap& b) { FastHorzLine(b.Canvas()->Handle(), 5, 5, 5, ink); }, {}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        auto bitmap = make_bitmap(12, 10, back);
+        c.draw(*bitmap);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                bool inked = false;
+                for (const RECT& r : c.inked)
+                    inked = inked || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                CAPTURE(x);
+                CAPTURE(y);
+                CHECK(pixel(*bitmap, x, y) == (inked ? 0x0000FFu : unsigned(back)));
+            }
+    }
+}
+
+namespace {
+
+int CALLBACK record_polygon(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    auto* points = reinterpret_cast<std::vector<POINT>*>(data);
+    if (record->iType == EMR_POLYGON16) {
+        auto* polygon = reinterpret_cast<const EMRPOLYLINE16*>(record);
+        for (DWORD i = 0; i < polygon->cpts; ++i)
+            points->push_back(POINT{polygon->apts[i].x, polygon->apts[i].y});
+    } else if (record->iType == EMR_POLYGON) {
+        auto* polygon = reinterpret_cast<const EMRPOLYLINE*>(record);
+        for (DWORD i = 0; i < polygon->cptl; ++i)
+            points->push_back(POINT{polygon->aptl[i].x, polygon->aptl[i].y});
+    }
+    return 1;
+}
+
+} // namespace
+
+TEST_CASE("DrawDiamond: a polygon through the four points at distance r")
+{
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(dc);
+    DrawDiamond(dc, 20, 30, 4);
+    HENHMETAFILE meta = CloseEnhMetaFile(dc);
+    REQUIRE(meta);
+    std::vector<POINT> points;
+    EnumEnhMetaFile(nullptr, meta, record_polygon, &points, nullptr);
+    DeleteEnhMetaFile(meta);
+    const POINT expected[] = {{16, 30}, {20, 26}, {24, 30}, {20, 34}};
+    REQUIRE(points.size() == 4);
+    for (int i = 0; i < 4; ++i) {
+        CAPTURE(i);
+        CHECK(points[size_t(i)].x == expected[i].x);
+        CHECK(points[size_t(i)].y == expected[i].y);
+    }
 }

@@ -385,6 +385,47 @@ TEST_CASE("a string grid keeps a text and an object per cell")
         f.grid->SetCells(4, 2, L"new");
         CHECK(f.grid->Cells(4, 2) == L"new");
     }
+    SUBCASE("a column cut off by a smaller count stays empty when the count grows again")
+    {
+        f.grid->SetCells(2, 0, L"x");
+        f.grid->SetColCount(2);
+        f.grid->SetColCount(4);
+        CHECK(f.grid->Cells(2, 0).IsEmpty());
+        CHECK(f.grid->Cells(2, 2).IsEmpty());
+        CHECK(f.grid->Objects(2, 2) == nullptr);
+        CHECK(f.grid->Cells(0, 0) == L"a");
+        CHECK(f.grid->Objects(1, 1) == &first);
+
+        // Written after the cut: a larger cut keeps it, a smaller one drops it.
+        f.grid->SetCells(3, 2, L"after");
+        f.grid->SetColCount(5);
+        f.grid->SetColCount(4);
+        CHECK(f.grid->Cells(3, 2) == L"after");
+        f.grid->SetColCount(3);
+        f.grid->SetColCount(4);
+        CHECK(f.grid->Cells(3, 2).IsEmpty());
+        CHECK(f.grid->Cells(0, 0) == L"a");
+
+        // A moved column carries only what is left.
+        f.grid->SetCells(1, 0, L"b");
+        f.grid->MoveColumn(0, 3);
+        CHECK(f.grid->Cells(3, 0) == L"a");
+        CHECK(f.grid->Cells(0, 0) == L"b");
+        CHECK(f.grid->Cells(2, 0).IsEmpty());
+    }
+    SUBCASE("an emptied cell reads as empty and can be written again")
+    {
+        f.grid->SetCells(0, 0, L"");
+        f.grid->SetObjects(1, 1, nullptr);
+        CHECK(f.grid->Cells(0, 0).IsEmpty());
+        CHECK(f.grid->Objects(1, 1) == nullptr);
+        f.grid->SetObjects(0, 0, &second);
+        CHECK(f.grid->Objects(0, 0) == &second);
+        CHECK(f.grid->Cells(0, 0).IsEmpty());
+        f.grid->SetCells(0, 0, L"again");
+        CHECK(f.grid->Cells(0, 0) == L"again");
+        CHECK(f.grid->Objects(0, 0) == &second);
+    }
     SUBCASE("cells move with their row or column")
     {
         f.grid->MoveRow(2, 0);
