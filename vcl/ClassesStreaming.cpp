@@ -198,8 +198,15 @@ std::vector<const TPropInfo*> PublishedProperties(const TPersistent* object)
         chain.insert(chain.begin(), c);
     std::vector<const TPropInfo*> out;
     for (const PublishedClass* c : chain)
-        for (const TPropInfo& p : c->properties)
-            out.push_back(&p);
+        for (const TPropInfo& p : c->properties) {
+            // A class that publishes an ancestor's property again (with a default of its own)
+            // replaces it in its place: one property, written once.
+            auto same = std::find_if(out.begin(), out.end(), [&](const TPropInfo* q) { return sameText(q->Name, p.Name); });
+            if (same != out.end())
+                *same = &p;
+            else
+                out.push_back(&p);
+        }
     return out;
 }
 

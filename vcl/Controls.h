@@ -58,6 +58,7 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem : unsigned char { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = Set<TShiftStateItem>;
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TModalResultValue { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
                          mrNo = 7, mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11, mrAll = 12,
@@ -98,6 +99,28 @@ using TControlState = Set<TControlStateItem>;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+
+// The smallest and largest size a control may take (0: no limit). OnChange lets the control
+// apply new limits to its current size.
+class TSizeConstraints : public TPersistent {
+public:
+    int MinWidth() const { return minWidth_; }
+    int MinHeight() const { return minHeight_; }
+    int MaxWidth() const { return maxWidth_; }
+    int MaxHeight() const { return maxHeight_; }
+    void SetMinWidth(int value) { change(minWidth_, value); }
+    void SetMinHeight(int value) { change(minHeight_, value); }
+    void SetMaxWidth(int value) { change(maxWidth_, value); }
+    void SetMaxHeight(int value) { change(maxHeight_, value); }
+    // The size these limits leave of (width, height); a maximum below the minimum gives way.
+    void Apply(int& width, int& height) const;
+
+    TNotifyEvent OnChange;
+
+private:
+    void change(int& field, int value);
+    int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+};
 
 class TControl : public TComponent {
 public:
@@ -328,6 +351,9 @@ public:
     void Repaint() override;
     void Update() override;
     void Realign();
+    // The part of the client area that alignment lays the children out in; a control with a
+    // frame or bar of its own drawn inside its client area takes that part away.
+    virtual void AdjustClientRect(TRect& rect) { (void)rect; }
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
 

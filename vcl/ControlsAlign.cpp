@@ -1,4 +1,5 @@
-// Alignment and anchors: where a parent puts its children when its client area changes.
+// Alignment, anchors and size constraints: where a parent puts its children when its client area
+// changes, and the sizes a control may take.
 #include "vcl/Controls.h"
 
 #include "vcl/ControlsInternal.h"
@@ -86,13 +87,17 @@ void TWinControl::Realign()
     }
     realignPending_ = false;
     TRect rect = handle_ ? ClientRect() : TRect(0, 0, width_, height_);
+    AdjustClientRect(rect);
     AlignControls(nullptr, rect);
 }
 
 void TWinControl::AlignControls(TControl*, TRect& rect)
 {
     controlState_ << csAlignmentNeeded;
-    const int parentWidth = rect.Width(), parentHeight = rect.Height();
+    // Anchors hold their distances to the edges of the whole client area (UpdateAnchorRules
+    // measured them there), not to the part that AdjustClientRect leaves for aligned children.
+    const TRect client = handle_ ? ClientRect() : TRect(0, 0, width_, height_);
+    const int parentWidth = client.Width(), parentHeight = client.Height();
     for (TControl* child : std::vector<TControl*>(controls_)) {
         if (child->Align() != alNone || !child->Visible())
             continue;
@@ -143,6 +148,25 @@ void TWinControl::AlignControls(TControl*, TRect& rect)
         }
     }
     controlState_ >> csAlignmentNeeded;
+}
+
+void TSizeConstraints::change(int& field, int value)
+{
+    if (field == value)
+        return;
+    field = value;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TSizeConstraints::Apply(int& width, int& height) const
+{
+    if (maxWidth_ > 0)
+        width = std::min(width, maxWidth_);
+    if (maxHeight_ > 0)
+        height = std::min(height, maxHeight_);
+    width = std::max(width, minWidth_);
+    height = std::max(height, minHeight_);
 }
 
 } // namespace vcl

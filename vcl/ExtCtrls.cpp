@@ -3,6 +3,7 @@
 #include "vcl/Forms.h"
 #include "vcl/SysInit.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace vcl {
@@ -29,6 +30,78 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner)
                                   csDoubleClicks, csReplicatable};
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
+    constraints_.OnChange = [this](TObject*) { SetBounds(Left(), Top(), Width(), Height()); };
+}
+
+void TCustomPanel::SetBevelKind(TBevelKind kind)
+{
+    bevelKind_ = kind;
+    Invalidate();
+}
+
+void TCustomPanel::SetAutoSize(bool autoSize)
+{
+    if (autoSize == autoSize_)
+        return;
+    autoSize_ = autoSize;
+    AdjustSize();
+}
+
+void TCustomPanel::SetBounds(int left, int top, int width, int height)
+{
+    constraints_.Apply(width, height);
+    TCustomControl::SetBounds(left, top, width, height);
+}
+
+void TCustomPanel::AdjustClientRect(TRect& rect)
+{
+    TCustomControl::AdjustClientRect(rect);
+    const int inset = bevel_size(bevelOuter_, bevelInner_, bevelWidth_, borderWidth_);
+    rect.Inflate(-inset, -inset);
+}
+
+void TCustomPanel::AlignControls(TControl* control, TRect& rect)
+{
+    TCustomControl::AlignControls(control, rect);
+    AdjustSize();
+}
+
+void TCustomPanel::Loaded()
+{
+    TCustomControl::Loaded();
+    AdjustSize();
+}
+
+void TCustomPanel::AdjustSize()
+{
+    if (!autoSize_ || adjustingSize_ || ComponentState().Contains(csLoading))
+        return;
+    int right = -1, bottom = -1;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* child = Controls(i);
+        if (!child->Visible() || child->Align() == alClient)
+            continue;
+        if (child->Align() != alTop && child->Align() != alBottom)
+            right = std::max(right, child->Left() + child->Width());
+        if (child->Align() != alLeft && child->Align() != alRight)
+            bottom = std::max(bottom, child->Top() + child->Height());
+    }
+    if (right < 0 && bottom < 0)
+        return;
+    // What the frame takes: the size beyond the adjusted client area's right and bottom edges.
+    const TRect client = HandleAllocated() ? ClientRect() : TRect(0, 0, Width(), Height());
+    TRect inner = client;
+    AdjustClientRect(inner);
+    const int width = right < 0 ? Width() : right + (Width() - inner.Right);
+    const int height = bottom < 0 ? Height() : bottom + (Height() - inner.Bottom);
+    adjustingSize_ = true;
+    try {
+        SetBounds(Left(), Top(), width, height);
+    } catch (...) {
+        adjustingSize_ = false;
+        throw;
+    }
+    adjustingSize_ = false;
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut bevel)
@@ -75,13 +148,6 @@ void TCustomPanel::SetShowCaption(bool show)
 {
     showCaption_ = show;
     Invalidate();
-}
-
-void TCustomPanel::AlignControls(TControl* control, TRect& rect)
-{
-    const int inset = bevel_size(bevelOuter_, bevelInner_, bevelWidth_, borderWidth_);
-    rect.Inflate(-inset, -inset);
-    TCustomControl::AlignControls(control, rect);
 }
 
 void TCustomPanel::Paint()

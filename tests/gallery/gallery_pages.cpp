@@ -18,6 +18,7 @@ const std::vector<Page>& Pages()
         {L"plan", L"Plan model", FillPlanPage},
         {L"browse", L"Browse", FillBrowsePage},
         {L"vx_buttons", L"Library buttons", FillVxButtonsPage},
+        {L"vx_panels", L"Caption and bordered panels", FillVxPanelsPage},
     };
     return pages;
 }

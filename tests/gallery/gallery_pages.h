@@ -35,5 +35,6 @@ void FillDrawingPage(vcl::TWinControl* page);
 void FillPlanPage(vcl::TWinControl* page);
 void FillBrowsePage(vcl::TWinControl* page);
 void FillVxButtonsPage(vcl::TWinControl* page);
+void FillVxPanelsPage(vcl::TWinControl* page);
 
 } // namespace gallery

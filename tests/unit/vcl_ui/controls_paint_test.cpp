@@ -1,6 +1,7 @@
 // Painting of windowed controls: double buffering, a background taken from the parent,
 // BorderWidth's frame and PaintTo. Pixels are read back from the window as the display shows it.
 #include "ui_test_support.h"
+#include "window_pixels.h"
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -37,62 +38,11 @@ protected:
     }
 };
 
-// The pixels of an area of a window's DC (client or whole window), row by row, as 0x00RRGGBB.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<unsigned> bits;
-    unsigned at(int x, int y) const { return bits[size_t(y * width + x)]; }
-    bool contains(unsigned rgb) const
-    {
-        for (unsigned pixel : bits)
-            if (pixel == rgb)
-                return true;
-        return false;
-    }
-};
+using ui_test::copy_pixels;
+using ui_test::Pixels;
 
-Pixels copy_pixels(HDC source, int width, int height)
-{
-    Pixels pixels;
-    pixels.width = width;
-    pixels.height = height;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* words = static_cast<const unsigned*>(bits);
-    pixels.bits.assign(words, words + size_t(width) * size_t(height));
-    for (unsigned& pixel : pixels.bits)
-        pixel &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    return pixels;
-}
-
-Pixels client_pixels(TWinControl* control)
-{
-    RECT client;
-    GetClientRect(control->Handle(), &client);
-    HDC dc = GetDC(control->Handle());
-    Pixels pixels = copy_pixels(dc, client.right, client.bottom);
-    ReleaseDC(control->Handle(), dc);
-    return pixels;
-}
-
-Pixels window_pixels(TWinControl* control)
-{
-    RECT window;
-    GetWindowRect(control->Handle(), &window);
-    HDC dc = GetWindowDC(control->Handle());
-    Pixels pixels = copy_pixels(dc, window.right - window.left, window.bottom - window.top);
-    ReleaseDC(control->Handle(), dc);
-    return pixels;
-}
+Pixels client_pixels(TWinControl* control) { return ui_test::client_pixels(control->Handle()); }
+Pixels window_pixels(TWinControl* control) { return ui_test::window_pixels(control->Handle()); }
 
 // The whole window drawn anew, now (frame, background and client area).
 void redraw(TWinControl* control)
