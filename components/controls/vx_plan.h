@@ -162,6 +162,41 @@ public:
     void DrawBillingPeriod(int p1, int p2, vcl::TColor color);
     void DrawHint();
 
+    // The whole picture into the bitmap: header, rows, then the gantt area.
+    void Draw();
+    void DrawColumn(TColumn* column, bool first);
+    void DrawRow(TRow* row);
+    void DrawCell(TCell& cell);
+    void DrawWork(const TWork& work);
+    void DrawHandles();
+    void DrawSelectedDay();
+    void DrawLinks();
+    void DrawLink(TLink* link);
+    // The overlay of a drag, straight onto the window.
+    void DrawDynamicState(HDC dc);
+    // The link images of the last drawing, for hit tests.
+    TLinkButtons LinkButtons;
+    // The selected day's pin is shown after the plan's popup opened on a day.
+    bool ShowPin = false;
+    // The column button is held down.
+    bool ColumnButtonPressed = false;
+
+    // The drag being shown (see the mouse handling).
+    struct TDrag {
+        vcl::TPoint Start;  // link drag: the dragged handle's point
+        vcl::TPoint Target; // link drag: the target point
+        bool OnHandle = false;
+        int Shift = 0;      // move: days
+        int GrabOffset = 0; // move: pixels from the work's left edge
+        int GuideX = 0;     // column resize or move
+    } Drag;
+
+    // Arrow route kinds of the links.
+    enum TArrowType { atDownAcross, atAcrossDown, atAroundDown };
+    static int ArrowType(const TLink& link);
+
+    void WndProc(vcl::TMessage& message) override;
+
     TRows Rows;
     TDays Days;
     TLinks Links;
@@ -232,6 +267,8 @@ private:
     vcl::TBitmap* bitmap_;
     // The bottom of the gantt background: the last row's when the rows end above the client's.
     int rowsBottom() const;
+    void paintMessage(vcl::TMessage& message);
+    void paintFrame();
     bool building_ = false;
     vcl::TDateTime startDate_ = 0;
     bool withoutDate_ = true;
