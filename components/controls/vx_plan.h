@@ -8,6 +8,7 @@
 #include "vcl/Controls.h"
 #include "vcl/HintWindow.h"
 #include "vcl/ImgList.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "vx_plan_calendar.h"
 #include "vx_plan_cell.h"
@@ -151,6 +152,8 @@ public:
     vcl::UnicodeString WeekName(int day) const;
     vcl::UnicodeString MonthName(int day) const;
     vcl::UnicodeString QuarterName(int day) const;
+    // The day hint without a calendar: the day counted from 1.
+    vcl::UnicodeString DayNumber(int day) const;
     void DrawHeaderText(const vcl::UnicodeString& text, const vcl::TRect& rect);
 
     // The gantt area's background and time header, into the bitmap.
@@ -189,13 +192,50 @@ public:
         int Shift = 0;      // move: days
         int GrabOffset = 0; // move: pixels from the work's left edge
         int GuideX = 0;     // column resize or move
+        int HandleType = 0; // link drag: 0 begin, 1 end
+        int SourceRow = 0, SourceDay = 0, TargetRow = 0, TargetDay = 0;
+        int TextOffset = 0;
+        TColumn* Column = nullptr; // resized or moved
+        TColumn* TargetColumn = nullptr;
+        int GuideOffset = 0;
+        int PanFirst = 0, PanX = 0;
     } Drag;
+    vcl::TPoint PressPoint;
+    bool HeaderPressed = false;
+    // The last cursor position, for the auto-scroll ticks.
+    vcl::TPoint CursorPos;
 
     // Arrow route kinds of the links.
     enum TArrowType { atDownAcross, atAcrossDown, atAroundDown };
     static int ArrowType(const TLink& link);
 
     void WndProc(vcl::TMessage& message) override;
+
+    // Selection; each answers false when the application refuses the change.
+    bool SelectCell(TRow* row, TColumn* column);
+    bool SelectWork(TWork* work);
+    void SelectRow(int index);
+    bool SelectPrevRow(int n);
+    void SelectNextRow(int n);
+    void Popup(int which, int x, int y, bool invalidate);
+
+    // The in-place editing of a cell: a check cell toggles through OnEditorExit.
+    void ShowEditor(TRow* row, TColumn* column, WORD key);
+    void HideEditor(bool accept);
+
+    // Auto-scroll while a link is drawn near an edge.
+    void createTimer(int interval, int code, bool vertical);
+    void deleteTimer();
+    void onTimer(vcl::TObject* sender);
+    vcl::TTimer* Timer() const { return timer_; }
+
+    void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    void MouseMove(vcl::TShiftState shift, int x, int y) override;
+    void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    void KeyDown(WORD& key, vcl::TShiftState shift) override;
+    void KeyPress(wchar_t& key) override;
+    // The mouse wheel as the message gives it (delta in wheel steps of 120).
+    void MouseWheel(int delta, bool ctrl);
 
     TRows Rows;
     TDays Days;
@@ -268,6 +308,14 @@ private:
     // The bottom of the gantt background: the last row's when the rows end above the client's.
     int rowsBottom() const;
     void paintMessage(vcl::TMessage& message);
+    void toIdle();
+    void linkTarget(int x, int y);
+    void idleMove(int x, int y);
+    void invalidateGuide(int width);
+    TWork* workAt(int rowIndex, int x);
+    vcl::TTimer* timer_ = nullptr;
+    int timerCode_ = 0;
+    bool timerVertical_ = false;
     void paintFrame();
     bool building_ = false;
     vcl::TDateTime startDate_ = 0;

@@ -1,6 +1,7 @@
 // The gantt area's background and two-line time header: day, week or month columns of the view,
 // their labels, the current-row lines, the header hint bubble, date lines and the billing period.
 #include "vx_plan.h"
+#include "vx_texts.h"
 #include "vx_utf_text.h"
 
 #include <algorithm>
@@ -34,6 +35,11 @@ UnicodeString TPlan::QuarterName(int day) const
 {
     const int w = Days.Width;
     return VX::QuarterName(startDate_, day, w <= 13 ? dtfNumeric : w <= 18 ? dtfShort : dtfLong, withoutDate_);
+}
+
+UnicodeString TPlan::DayNumber(int day) const
+{
+    return StringPrintf(GetLocalizationFormat(TextId::schedule_day_no_short), day + 1);
 }
 
 void TPlan::DrawHeaderText(const UnicodeString& text, const TRect& rect)

@@ -27,6 +27,24 @@ void TPlan::WndProc(vcl::TMessage& message)
     case WM_GETDLGCODE:
         message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
         return;
+    case WM_HSCROLL:
+        Days.Scroll(int(HIWORD(message.WParam)), LOWORD(message.WParam));
+        message.Result = 0;
+        return;
+    case WM_VSCROLL:
+        HideEditor(true);
+        Rows.Scroll(int(HIWORD(message.WParam)), LOWORD(message.WParam));
+        message.Result = 0;
+        return;
+    case WM_MOUSEWHEEL:
+        MouseWheel(int(short(HIWORD(message.WParam))), (LOWORD(message.WParam) & MK_CONTROL) != 0);
+        message.Result = 0;
+        return;
+    case WM_KILLFOCUS:
+    case WM_MOUSELEAVE:
+        ReleaseHint();
+        vcl::TCustomControl::WndProc(message);
+        return;
     case WM_SIZE:
         // The client also changes when the scroll bars come and go, without a new window size.
         vcl::TCustomControl::WndProc(message);
