@@ -16,6 +16,7 @@ const std::vector<Page>& Pages()
         {L"window_helpers", L"Window helpers", FillWindowHelpersPage},
         {L"drawing", L"Drawing helpers", FillDrawingPage},
         {L"plan", L"Plan model", FillPlanPage},
+        {L"plan_control", L"Plan control", FillPlanControlPage},
     };
     return pages;
 }

@@ -33,5 +33,6 @@ void FillMarkedTextPage(vcl::TWinControl* page);
 void FillWindowHelpersPage(vcl::TWinControl* page);
 void FillDrawingPage(vcl::TWinControl* page);
 void FillPlanPage(vcl::TWinControl* page);
+void FillPlanControlPage(vcl::TWinControl* page);
 
 } // namespace gallery
