@@ -88,7 +88,7 @@ void TPlan::MouseWheel(int delta, bool ctrl)
     const int steps = delta / 120;
     if (ctrl) {
         const int first = Days.First - steps * Days.Step;
-        Days.setFirst(std::max(Days.getBegin(), std::min(first, Days.getEnd() + Days.First - Days.Last)));
+        Days.setFirst(Days.Limit(first));
         return;
     }
     HideEditor(true);
@@ -99,7 +99,7 @@ void TPlan::MouseWheel(int delta, bool ctrl)
             SelectPrevRow(steps);
     } else {
         const int first = Rows.First - steps;
-        Rows.setFirst(std::max(Rows.getBegin(), std::min(first, Rows.getEnd() + Rows.First - Rows.Last)));
+        Rows.setFirst(Rows.Limit(first));
     }
     ReleaseHint();
 }

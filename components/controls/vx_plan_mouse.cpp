@@ -16,11 +16,6 @@ int floor_div(long long a, long long b)
     return int((a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q);
 }
 
-int limited_first(const TRange& range, int value)
-{
-    return std::max(range.getBegin(), std::min(value, range.getEnd() + range.First - range.Last));
-}
-
 } // namespace
 
 void TPlan::toIdle()
@@ -322,7 +317,7 @@ void TPlan::MouseMove(vcl::TShiftState shift, int x, int y)
         };
         const int d0 = offset(Drag.PanX), d1 = offset(x);
         if (d0 != d1) {
-            Days.setFirst(limited_first(Days, Drag.PanFirst + 2 * (d0 - d1)));
+            Days.setFirst(Days.Limit(Drag.PanFirst + 2 * (d0 - d1)));
             ReleaseHint();
         }
         break;

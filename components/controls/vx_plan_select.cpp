@@ -5,16 +5,6 @@
 
 namespace VX {
 
-namespace {
-
-// A first index kept within the range as its scrolling keeps it.
-int limited_first(const TRange& range, int value)
-{
-    return std::max(range.getBegin(), std::min(value, range.getEnd() + range.First - range.Last));
-}
-
-} // namespace
-
 bool TPlan::SelectCell(TRow* row, TColumn* column)
 {
     if (OnSelectCell && !OnSelectCell(this, row, column))
@@ -28,7 +18,7 @@ bool TPlan::SelectCell(TRow* row, TColumn* column)
             InvalidateRow(row->Index);
         } else {
             const int first = row->Index < Rows.First ? row->Index : row->Index + Rows.First - Rows.Last + 1;
-            Rows.setFirst(limited_first(Rows, first));
+            Rows.setFirst(Rows.Limit(first));
             ReleaseHint();
         }
     }
@@ -44,9 +34,9 @@ bool TPlan::SelectWork(TWork* work)
     SelectedWork = work;
     if (work) {
         if (work->End < Days.First)
-            Days.setFirst(limited_first(Days, work->End - 1));
+            Days.setFirst(Days.Limit(work->End - 1));
         else if (work->Begin > Days.Last)
-            Days.setFirst(limited_first(Days, Days.First + work->Begin - Days.Last + 1));
+            Days.setFirst(Days.Limit(Days.First + work->Begin - Days.Last + 1));
         else
             InvalidateGantt();
     }
