@@ -285,8 +285,10 @@ public:
     void InvalidateRect(vcl::TPoint point, int r);
     void InvalidateRect(vcl::TPoint p1, vcl::TPoint p2);
 
+    // Shows the whole text of a cell too narrow for it in the hint window, over the cell.
+    void ActivateHint(TColumn* column, TRow* row);
     // Hides the cell hint (scrolling moves the cell away from it).
-    void ReleaseHint() { HintShown = false; }
+    void ReleaseHint();
     bool HintShown = false;
 
 protected:
@@ -314,6 +316,8 @@ private:
     void invalidateGuide(int width);
     TWork* workAt(int rowIndex, int x);
     vcl::TTimer* timer_ = nullptr;
+    TRow* hintRow_ = nullptr;
+    TColumn* hintColumn_ = nullptr;
     int timerCode_ = 0;
     bool timerVertical_ = false;
     void paintFrame();

@@ -18,6 +18,7 @@ void TPlan::setRoot(Smp_Node_Ex* root)
     SelectedWork = nullptr;
     CurrentRow = nullptr;
     SelectedDay = -1;
+    ReleaseHint(); // its row goes with the rows
     Rows.Clear();
     Links.Clear();
     SelectedLink = nullptr;

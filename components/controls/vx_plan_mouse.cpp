@@ -225,6 +225,7 @@ void TPlan::idleMove(int x, int y)
     }
     if (column && row) {
         SetCursor(vcl::crDefault);
+        ActivateHint(column, row);
         return;
     }
     if (column && y < hh) {

@@ -2,8 +2,11 @@
 // with their events, Escape, ReadOnly, the key table, the wheel rules, the auto-scroll zones.
 #include "plan_fixture.h"
 
+#include "vcl/Forms.h"
+
 #include <doctest/doctest.h>
 
+#include <memory>
 #include <windows.h>
 
 using namespace VX;
@@ -343,4 +346,59 @@ TEST_CASE("panning follows the mouse at twice its speed")
     CHECK(f.plan->Days.First == 0);
     f.release(0, 30);
     CHECK(f.plan->MouseState == TPlan::msIdle);
+}
+
+TEST_CASE("the cell hint: only for a text wider than its cell, replaced from cell to cell")
+{
+    auto* form = vcl::New<vcl::TForm>(nullptr);
+    form->SetBounds(0, 0, 900, 600);
+    auto* plan = vcl::New<TPlan>(form);
+    plan->Columns()->Add(L"a", 60, true);
+    plan->Columns()->Add(L"b", 60, true);
+    plan->Columns()->FirstSelectable = 0;
+    plan->SetParent(form);
+    plan->SetBounds(0, 0, 800, 400);
+    auto root = std::make_unique<Smp_Node_Ex>();
+    for (int i = 0; i < 3; ++i)
+        root->add_last_child(new Smp_Node_Ex);
+    root->set_expanded(true);
+    plan->OnCellSetData = [](vcl::TObject*, TCell& cell) {
+        // Row 1 of column a fits; the others do not.
+        cell.Value.Text = cell.Row->Index == 1 && cell.Column->Index() == 0 ? L"ok" : L"a text far too wide for sixty pixels";
+        if (cell.Row->Index == 3)
+            cell.DrawFlags &= ~cdText;
+    };
+    form->Show();
+    plan->setRoot(root.get());
+    TColumn* a = plan->Columns()->getItem(0);
+    TColumn* b = plan->Columns()->getItem(1);
+    struct Step {
+        TColumn* column;
+        int row;
+        bool shown;
+    };
+    const Step steps[] = {{a, 0, true}, {a, 1, false}, {b, 1, true}, {a, 2, true}, {a, 3, false}};
+    for (const Step& s : steps) {
+        CAPTURE(s.row);
+        plan->ActivateHint(s.column, plan->Rows.Rows[size_t(s.row)]);
+        CHECK(plan->HintShown == s.shown);
+        CHECK(plan->HintWindow()->Active() == s.shown);
+        if (s.shown) {
+            CHECK(plan->HintWindow()->Caption() == L"a text far too wide for sixty pixels");
+            RECT r;
+            GetWindowRect(plan->HintWindow()->Handle(), &r);
+            const vcl::TPoint cell = plan->ClientToScreen(vcl::TPoint(s.column->Left, plan->RowToPixel(s.row)));
+            CHECK(r.left == cell.X - 1);
+            CHECK(r.top == cell.Y - 1);
+            CHECK(r.bottom == cell.Y + plan->Rows.Height - 4);
+            CHECK(r.right - r.left > 60);
+        }
+    }
+    plan->ActivateHint(a, plan->Rows.Rows[0]);
+    plan->Rows.Scroll(0, SB_LINEDOWN);
+    CHECK_FALSE(plan->HintWindow()->Active());
+    plan->ActivateHint(a, plan->Rows.Rows[0]);
+    plan->setRoot(root.get());
+    CHECK_FALSE(plan->HintShown);
+    form->Free();
 }
