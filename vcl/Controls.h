@@ -89,7 +89,7 @@ enum TControlStyleItem : unsigned char { csAcceptsControls, csCaptureMouse, csDe
                                          csFramed, csSetCaption, csOpaque, csDoubleClicks, csFixedWidth,
                                          csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents,
                                          csDisplayDragImage, csReflector, csActionClient, csMenuEvents,
-                                         csNeedsBorderPaint, csParentBackground };
+                                         csNeedsBorderPaint, csParentBackground, csPannable, csGestures };
 using TControlStyle = Set<TControlStyleItem>;
 enum TControlStateItem : unsigned char { csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded,
                                          csFocusing, csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle,

@@ -19,24 +19,119 @@ int floor_div(int a, int b)
 
 } // namespace
 
+bool TPlan::useWinScrolling = false;
+
 TPlan::TPlan(vcl::TComponent* owner)
     : vcl::TCustomControl(owner), Rows(this), Days(this), Links(this), colors_(new VX_Colors),
-      columns_(new TColumns(this))
+      columns_(new TColumns(this)), hint_(new THint(this)),
+      bitmap_(new vcl::TBitmap)
 {
+    SetParentColor(false);
+    SetColor(vcl::clWhite);
+    SetParentCtl3D(false);
+    SetCtl3D(false);
+    SetBorderWidth(1);
+    vcl::TControlStyle style = ControlStyle();
+    for (vcl::TControlStyleItem item : {vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks,
+                                        vcl::csNeedsBorderPaint, vcl::csPannable, vcl::csGestures})
+        style << item;
+    SetControlStyle(style);
     colors_->OnChange = [this](vcl::TObject* sender) { colorsChanged(sender); };
+    colorsChanged(this);
 }
 
 TPlan::~TPlan()
 {
     if (!layoutName_.IsEmpty())
         columns_->Save(layoutName_);
+    delete hint_;
+    delete colors_;
+    delete columns_;
+    delete bitmap_;
     Links.Clear();
     Rows.Clear();
-    delete columns_;
-    delete colors_;
 }
 
-void TPlan::colorsChanged(vcl::TObject*) { Invalidate(); }
+void TPlan::colorsChanged(vcl::TObject*)
+{
+    colors_->AdjustGradientColors(HeaderHi, HeaderLo);
+    LineColor = colors_->GradientHi();
+    DarkLineColor = OffsetColor(colors_->GradientHi(), -15);
+    Invalidate();
+}
+
+void TPlan::setCheckImages(vcl::TCustomImageList* images)
+{
+    if (images == checkImages_)
+        return;
+    checkImages_ = images;
+    if (checkImages_)
+        checkImages_->FreeNotification(this);
+    Invalidate();
+}
+
+void TPlan::setOptions(TOptions options)
+{
+    if (options == options_)
+        return;
+    options_ = options;
+    Invalidate();
+}
+
+void TPlan::setPopup(int index, vcl::TPopupMenu* menu)
+{
+    if (index < 0 || index >= PopupCount)
+        return;
+    popups_[index] = menu;
+    if (menu)
+        menu->FreeNotification(this);
+}
+
+void TPlan::setImageIndex(int index, int value)
+{
+    if (index < 0 || index >= ImageCount || imageIndexes_[index] == value)
+        return;
+    imageIndexes_[index] = value;
+    Invalidate();
+}
+
+void TPlan::setStartDate(vcl::TDateTime date)
+{
+    date = std::max(0.0, date);
+    if (date == startDate_)
+        return;
+    startDate_ = date;
+    InvalidateGantt();
+}
+
+void TPlan::setWithoutDate(bool value)
+{
+    withoutDate_ = value;
+    InvalidateGantt();
+}
+
+void TPlan::setDateFormat(const UnicodeString& format)
+{
+    dateFormat_ = format;
+    Invalidate();
+}
+
+void TPlan::SetDateLabels(vcl::TDateTime d1, vcl::TDateTime d2)
+{
+    DateLabels.clear();
+    if (d1 != 0)
+        DateLabels.push_back({0xEDDD59, d1});
+    if (d2 != 0)
+        DateLabels.push_back({0x3749D3, d2 + 1.0});
+}
+
+bool TPlan::IsWorkingDay(int day)
+{
+    if (OnWorkingDay)
+        return OnWorkingDay(this, day);
+    // Counted from day 0 as a Monday whatever the start date (negative days included).
+    return ((day % 7) + 7) % 7 < 5;
+}
 
 void TPlan::setColors(VX_Colors* colors)
 {
@@ -63,8 +158,15 @@ void TPlan::setImages(vcl::TCustomImageList* images)
 void TPlan::Notification(vcl::TComponent* component, vcl::TOperation operation)
 {
     vcl::TCustomControl::Notification(component, operation);
-    if (operation == vcl::opRemove && component == images_)
+    if (operation != vcl::opRemove)
+        return;
+    if (component == images_)
         images_ = nullptr;
+    if (component == checkImages_)
+        checkImages_ = nullptr;
+    for (vcl::TPopupMenu*& popup : popups_)
+        if (popup == component)
+            popup = nullptr;
 }
 
 void TPlan::Resize()
@@ -72,6 +174,8 @@ void TPlan::Resize()
     vcl::TCustomControl::Resize();
     clientWidth_ = ClientWidth();
     clientHeight_ = ClientHeight();
+    if (bitmap_->Width() < clientWidth_ || bitmap_->Height() < clientHeight_)
+        bitmap_->SetSize(std::max(bitmap_->Width(), clientWidth_), std::max(bitmap_->Height(), clientHeight_));
     Rows.Update();
     Days.Update();
 }

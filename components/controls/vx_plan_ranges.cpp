@@ -30,11 +30,11 @@ void TRange::Scroll(int pos, int code)
     case SB_THUMBTRACK: position = pos; break;
     default: break;
     }
-    position = std::min(position, getEnd() + First - Last);
-    position = std::max(position, getBegin());
-    setFirst(position);
+    setFirst(Limit(position));
     Plan->ReleaseHint();
 }
+
+int TRange::Limit(int first) const { return std::max(getBegin(), std::min(first, getEnd() + First - Last)); }
 
 void TRange::updateScroll()
 {

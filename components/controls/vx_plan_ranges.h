@@ -39,6 +39,8 @@ public:
     // A scroll-bar request (SB_LINEUP ... SB_THUMBTRACK) from the bar's position; other codes
     // keep it. The result stays within getBegin() .. getEnd() + First - Last; the cell hint hides.
     void Scroll(int pos, int code);
+    // A first index kept within getBegin() .. getEnd() + First - Last, as Scroll keeps it.
+    int Limit(int first) const;
     // Range getBegin()..getEnd(), page Last - First + 1, position First, on the plan's window.
     void updateScroll();
 };

@@ -48,6 +48,9 @@ public:
     TRow(TRows* rows, Smp_Node_Ex* node, int index) : Node(node), Rows(rows), Index(index) {}
 
     Smp_Node_Ex* Node; // not owned
+    // The node's data when the row was built: the current row is found again by it after the
+    // application has deleted the node.
+    void* NodeData = nullptr;
     TRows* Rows;
     std::vector<TWork> Works;
     int Index;

@@ -19,6 +19,7 @@ const std::vector<Page>& Pages()
         {L"browse", L"Browse", FillBrowsePage},
         {L"vx_buttons", L"Library buttons", FillVxButtonsPage},
         {L"vx_panels", L"Caption and bordered panels", FillVxPanelsPage},
+        {L"plan_control", L"Plan control", FillPlanControlPage},
     };
     return pages;
 }

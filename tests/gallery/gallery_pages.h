@@ -36,5 +36,6 @@ void FillPlanPage(vcl::TWinControl* page);
 void FillBrowsePage(vcl::TWinControl* page);
 void FillVxButtonsPage(vcl::TWinControl* page);
 void FillVxPanelsPage(vcl::TWinControl* page);
+void FillPlanControlPage(vcl::TWinControl* page);
 
 } // namespace gallery
