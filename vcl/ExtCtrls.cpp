@@ -197,3 +197,23 @@ void TTimer::updateTimer()
 }
 
 } // namespace vcl
+
+namespace vcl {
+
+void TCustomPanel::SetBorderStyle(TBorderStyle style)
+{
+    if (style == borderStyle_)
+        return;
+    borderStyle_ = style;
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TCustomPanel::CreateParams(TCreateParams& params)
+{
+    TCustomControl::CreateParams(params);
+    if (borderStyle_ == bsSingle)
+        params.Style |= WS_BORDER;
+}
+
+} // namespace vcl

@@ -25,14 +25,19 @@ public:
     void SetVerticalAlignment(TVerticalAlignment alignment);
     bool ShowCaption() const { return showCaption_; }
     void SetShowCaption(bool show);
+    // bsSingle gives the window a one-pixel border (WS_BORDER); the window is made again.
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
 
     void WndProc(TMessage& message) override;
 
 protected:
     void Paint() override;
     void AlignControls(TControl* control, TRect& rect) override;
+    void CreateParams(TCreateParams& params) override;
 
 private:
+    TBorderStyle borderStyle_ = bsNone;
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;
     int bevelWidth_ = 1;
