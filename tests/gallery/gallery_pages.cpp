@@ -17,6 +17,9 @@ const std::vector<Page>& Pages()
         {L"drawing", L"Drawing helpers", FillDrawingPage},
         {L"plan", L"Plan model", FillPlanPage},
         {L"browse", L"Browse", FillBrowsePage},
+#ifdef GALLERY_32BIT_CONTROLS
+        {L"groups", L"Groups and sums", FillGroupsPage},
+#endif
     };
     return pages;
 }

@@ -34,5 +34,7 @@ void FillWindowHelpersPage(vcl::TWinControl* page);
 void FillDrawingPage(vcl::TWinControl* page);
 void FillPlanPage(vcl::TWinControl* page);
 void FillBrowsePage(vcl::TWinControl* page);
+// Only where the controls of the 32-bit build are compiled in.
+void FillGroupsPage(vcl::TWinControl* page);
 
 } // namespace gallery

@@ -438,6 +438,17 @@ TEST_CASE("the sum panel's width follows its caption, never below MinWidth")
         CHECK(panel->Width() == std::max(80, wanted));
     }
     CHECK(panel->Width() > 80); // the second caption is the wider one
+
+    SUBCASE("BorderStyle bsSingle gives the window a border, bsNone takes it away")
+    {
+        CHECK(panel->BorderStyle() == bsNone);
+        CHECK((GetWindowLongW(panel->Handle(), GWL_STYLE) & WS_BORDER) == 0);
+        panel->SetBorderStyle(bsSingle);
+        CHECK((GetWindowLongW(panel->Handle(), GWL_STYLE) & WS_BORDER) != 0);
+        CHECK(panel->Caption() == L"Sum: 1 234 567,89 of everything"); // kept across the new window
+        panel->SetBorderStyle(bsNone);
+        CHECK((GetWindowLongW(panel->Handle(), GWL_STYLE) & WS_BORDER) == 0);
+    }
 }
 
 TEST_CASE("the sum panel holds its painting while updating")
