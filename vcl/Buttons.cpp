@@ -125,15 +125,6 @@ void TSpeedButton::SetTransparent(bool transparent)
     Invalidate();
 }
 
-void TSpeedButton::SetAutoSize(bool autoSize)
-{
-    if (autoSize == autoSize_)
-        return;
-    autoSize_ = autoSize;
-    if (autoSize_)
-        AdjustSize();
-}
-
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -191,7 +182,7 @@ void TSpeedButton::WndProc(TMessage& message)
     case CM_FONTCHANGED:
     case CM_TEXTCHANGED:
         TGraphicControl::WndProc(message);
-        if (autoSize_)
+        if (AutoSize())
             AdjustSize();
         return;
     case CM_ENABLEDCHANGED:

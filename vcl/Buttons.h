@@ -41,10 +41,8 @@ public:
     void SetTransparent(bool transparent);
     bool MouseInControl() const { return mouseInControl_; }
     TButtonState State() const { return state_; }
-    // With AutoSize the button fits its size to its contents (AdjustSize) when it is switched on
-    // and whenever its font or caption changes.
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool autoSize);
+    // With AutoSize (TControl's) the button fits its size to its contents (AdjustSize) when it
+    // is switched on and whenever its font or caption changes.
 
     void Click() override;
     void WndProc(TMessage& message) override;
@@ -57,7 +55,7 @@ protected:
     // The glyph and caption of the face (after the frame): where they go and in which state.
     void DrawGlyphAndCaption(TCanvas* canvas, TRect client, bool pressed);
     // Fits the size to the contents; the plain speed button has no rule of its own for that.
-    virtual void AdjustSize() {}
+    void AdjustSize() override {}
 
     TButtonState state_ = bsUp;
 
@@ -76,7 +74,6 @@ private:
     int spacing_ = 4;
     bool dragging_ = false;
     bool mouseInControl_ = false;
-    bool autoSize_ = false;
 };
 
 } // namespace vcl

@@ -1,76 +1,11 @@
 #include "vcl/ComCtrls.h"
 
-#include "vcl/SysInit.h"
+#include "vcl/ModuleActivationContext.h"
 
 #include <algorithm>
 #include <commctrl.h>
-#include <mutex>
 
 namespace vcl {
-
-namespace {
-
-// A DLL does not get the common controls of its manifest by itself: the process's default
-// context is the host's, which may name version 5. The context is made once from the module's
-// own manifest resource and lives as long as the module.
-class ModuleContext {
-public:
-    HANDLE get()
-    {
-        std::call_once(once_, [this] { create(); });
-        return context_;
-    }
-    ~ModuleContext()
-    {
-        if (context_ != INVALID_HANDLE_VALUE)
-            ReleaseActCtx(context_);
-    }
-
-private:
-    void create()
-    {
-        const HMODULE module = HInstance();
-        if (!FindResourceW(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24)))
-            return; // no manifest of our own: the process's context stays in force
-        wchar_t path[MAX_PATH] = {};
-        GetModuleFileNameW(module, path, MAX_PATH);
-        ACTCTXW request{};
-        request.cbSize = sizeof request;
-        request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
-        request.lpSource = path;
-        request.hModule = module;
-        request.lpResourceName = MAKEINTRESOURCEW(2);
-        context_ = CreateActCtxW(&request);
-    }
-
-    std::once_flag once_;
-    HANDLE context_ = INVALID_HANDLE_VALUE;
-};
-
-ModuleContext moduleContext;
-
-// The module's context is active on this thread while the scope lasts.
-class ContextScope {
-public:
-    ContextScope()
-    {
-        const HANDLE context = moduleContext.get();
-        if (context != INVALID_HANDLE_VALUE && !ActivateActCtx(context, &cookie_))
-            cookie_ = 0;
-    }
-    ~ContextScope()
-    {
-        if (cookie_)
-            DeactivateActCtx(0, cookie_);
-    }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    ULONG_PTR cookie_ = 0;
-};
-
-} // namespace
 
 TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 150, 16); }
 
@@ -88,7 +23,7 @@ void TProgressBar::CreateWnd()
 {
     // The system class is looked up and the window made under the module's context, so that
     // both are version 6 of the common controls.
-    ContextScope scope;
+    ModuleContextScope scope;
     TWinControl::CreateWnd();
 }
 

@@ -584,3 +584,28 @@ void TWinControl::DefaultHandler(TMessage& message)
 }
 
 } // namespace vcl
+
+namespace vcl {
+
+void TControl::SetAutoSize(bool autoSize)
+{
+    if (autoSize == autoSize_)
+        return;
+    autoSize_ = autoSize;
+    if (autoSize_)
+        AdjustSize();
+}
+
+void TControl::AdjustSize()
+{
+    if (!autoSize_)
+        return;
+    int newWidth = width_;
+    int newHeight = height_;
+    if (CanAutoSize(newWidth, newHeight))
+        SetBounds(left_, top_, newWidth, newHeight);
+}
+
+bool TControl::CanAutoSize(int&, int&) { return true; }
+
+} // namespace vcl

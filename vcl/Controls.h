@@ -195,6 +195,13 @@ public:
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);
 
+    // AutoSize on: AdjustSize asks CanAutoSize for the size to take and takes it, as in the VCL.
+    bool AutoSize() const { return autoSize_; }
+    virtual void SetAutoSize(bool autoSize);
+    virtual void AdjustSize();
+    // The size the control wants (in: the current one); false keeps the current size.
+    virtual bool CanAutoSize(int& newWidth, int& newHeight);
+
     TControlStyle ControlStyle() const { return controlStyle_; }
     void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
     TControlState ControlState() const { return controlState_; }
@@ -262,6 +269,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     TColor color_ = clWindow;
+    bool autoSize_ = false;
     bool parentColor_ = false;
     TFont font_;
     bool parentFont_ = true;

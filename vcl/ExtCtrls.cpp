@@ -39,14 +39,6 @@ void TCustomPanel::SetBevelKind(TBevelKind kind)
     Invalidate();
 }
 
-void TCustomPanel::SetAutoSize(bool autoSize)
-{
-    if (autoSize == autoSize_)
-        return;
-    autoSize_ = autoSize;
-    AdjustSize();
-}
-
 void TCustomPanel::SetBounds(int left, int top, int width, int height)
 {
     constraints_.Apply(width, height);
@@ -74,7 +66,7 @@ void TCustomPanel::Loaded()
 
 void TCustomPanel::AdjustSize()
 {
-    if (!autoSize_ || adjustingSize_ || ComponentState().Contains(csLoading))
+    if (!AutoSize() || adjustingSize_ || ComponentState().Contains(csLoading))
         return;
     int right = -1, bottom = -1;
     for (int i = 0; i < ControlCount(); ++i) {
@@ -260,6 +252,26 @@ void TTimer::updateTimer()
     }
     if (!SetTimer(window_, 1, interval_, nullptr))
         throw EOSError(L"Not enough timers available");
+}
+
+} // namespace vcl
+
+namespace vcl {
+
+void TCustomPanel::SetBorderStyle(TBorderStyle style)
+{
+    if (style == borderStyle_)
+        return;
+    borderStyle_ = style;
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TCustomPanel::CreateParams(TCreateParams& params)
+{
+    TCustomControl::CreateParams(params);
+    if (borderStyle_ == bsSingle)
+        params.Style |= WS_BORDER;
 }
 
 } // namespace vcl

@@ -28,14 +28,11 @@ public:
     // Only bkNone is drawn (the panels of this system take their frames from the bevels).
     TBevelKind BevelKind() const { return bevelKind_; }
     void SetBevelKind(TBevelKind kind);
-    // On, the panel takes the size of its visible children (plus what AdjustClientRect keeps
-    // for the frame): the width from those not aligned to the top or bottom, the height from
-    // those not aligned to the left or right, alClient children from neither. Without such
-    // children the size stays.
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool autoSize);
     // SetBounds keeps the panel's size inside these limits; new limits apply at once.
     TSizeConstraints* Constraints() { return &constraints_; }
+    // bsSingle gives the window a one-pixel border (WS_BORDER); the window is made again.
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
 
     void SetBounds(int left, int top, int width, int height) override;
     // The bevels and the border are taken from every side.
@@ -45,15 +42,19 @@ public:
 protected:
     void Paint() override;
     void AlignControls(TControl* control, TRect& rect) override;
-    // Applies AutoSize now (nothing while it is off, or while a stream is being read).
-    void AdjustSize();
+    // AutoSize on: the panel takes the size of its visible children (plus what AdjustClientRect
+    // keeps for the frame): the width from those not aligned to the top or bottom, the height from
+    // those not aligned to the left or right, alClient children from neither. Without such
+    // children the size stays. Nothing while AutoSize is off or a stream is being read.
+    void AdjustSize() override;
     void Loaded() override;
+    void CreateParams(TCreateParams& params) override;
 
 private:
     TBevelKind bevelKind_ = bkNone;
-    bool autoSize_ = false;
     bool adjustingSize_ = false;
     TSizeConstraints constraints_;
+    TBorderStyle borderStyle_ = bsNone;
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;
     int bevelWidth_ = 1;

@@ -186,6 +186,10 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // Made under the module's context (version 6 of the common controls), which draws the box on
+    // its parent's face in the colours that the WM_CTLCOLORSTATIC answer gives; the process's
+    // default paints a white face with black text whatever the answer.
+    void CreateWnd() override;
     void CreateHandle() override;
     // The user's click: unchecked, checked, grayed (when allowed), unchecked ...
     virtual void Toggle();

@@ -1,6 +1,8 @@
 // Check boxes and radio buttons over the system's BUTTON class.
 #include "vcl/StdCtrls.h"
 
+#include "vcl/ModuleActivationContext.h"
+
 namespace vcl {
 
 // ---- TCustomCheckBox ----------------------------------------------------------------------------
@@ -19,6 +21,12 @@ void TCustomCheckBox::CreateParams(TCreateParams& params)
     params.Style |= BS_3STATE;
     if (alignment_ == taLeftJustify)
         params.Style |= BS_LEFTTEXT;
+}
+
+void TCustomCheckBox::CreateWnd()
+{
+    ModuleContextScope scope;
+    TButtonControl::CreateWnd();
 }
 
 void TCustomCheckBox::CreateHandle()

@@ -149,3 +149,11 @@ private:
     void changed();
     vcl::TColor colors_[slotCount];
 };
+
+// Copies the zero-terminated Windows-1250 text source into target as UTF-8 and answers the
+// position just after the zero written. Only the 18 Polish letters are converted (to two bytes);
+// 0xC2 and 0xCE are taken for the lead byte of a UTF-8 pair and copied with the byte after them
+// (the copy ends when that byte is the terminator); every other byte is copied as it is. The
+// target must hold 2 x strlen(source) + 1 bytes: its size is not checked. A null source writes
+// nothing and answers target. Only in the 32-bit build.
+char* w1250_utf8_str(const char* source, char* target);
