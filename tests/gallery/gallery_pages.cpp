@@ -13,6 +13,7 @@ const std::vector<Page>& Pages()
         {L"panels", L"Panels and labels", FillPanelsPage},
         {L"canvas", L"Canvas", FillCanvasPage},
         {L"text", L"Marked-up text", FillMarkedTextPage},
+        {L"window_helpers", L"Window helpers", FillWindowHelpersPage},
     };
     return pages;
 }

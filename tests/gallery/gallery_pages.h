@@ -30,5 +30,6 @@ void FillListsPage(vcl::TWinControl* page);
 void FillPanelsPage(vcl::TWinControl* page);
 void FillCanvasPage(vcl::TWinControl* page);
 void FillMarkedTextPage(vcl::TWinControl* page);
+void FillWindowHelpersPage(vcl::TWinControl* page);
 
 } // namespace gallery
