@@ -125,6 +125,15 @@ void TSpeedButton::SetTransparent(bool transparent)
     Invalidate();
 }
 
+void TSpeedButton::SetAutoSize(bool autoSize)
+{
+    if (autoSize == autoSize_)
+        return;
+    autoSize_ = autoSize;
+    if (autoSize_)
+        AdjustSize();
+}
+
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -179,6 +188,12 @@ void TSpeedButton::WndProc(TMessage& message)
         if (flat_ && Enabled())
             Invalidate();
         break;
+    case CM_FONTCHANGED:
+    case CM_TEXTCHANGED:
+        TGraphicControl::WndProc(message);
+        if (autoSize_)
+            AdjustSize();
+        return;
     case CM_ENABLEDCHANGED:
         if (!Enabled()) {
             dragging_ = false;

@@ -41,6 +41,10 @@ public:
     void SetTransparent(bool transparent);
     bool MouseInControl() const { return mouseInControl_; }
     TButtonState State() const { return state_; }
+    // With AutoSize the button fits its size to its contents (AdjustSize) when it is switched on
+    // and whenever its font or caption changes.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
 
     void Click() override;
     void WndProc(TMessage& message) override;
@@ -52,6 +56,8 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     // The glyph and caption of the face (after the frame): where they go and in which state.
     void DrawGlyphAndCaption(TCanvas* canvas, TRect client, bool pressed);
+    // Fits the size to the contents; the plain speed button has no rule of its own for that.
+    virtual void AdjustSize() {}
 
     TButtonState state_ = bsUp;
 
@@ -70,6 +76,7 @@ private:
     int spacing_ = 4;
     bool dragging_ = false;
     bool mouseInControl_ = false;
+    bool autoSize_ = false;
 };
 
 } // namespace vcl

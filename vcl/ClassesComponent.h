@@ -108,6 +108,8 @@ protected:
     virtual void ValidateRename(TComponent* component, const UnicodeString& currentName, const UnicodeString& newName);
     void ChangeName(const UnicodeString& name) { name_ = name; }
     void SetDesigning(bool designing, bool includeOwned = true);
+    // Marks the component as being read from a stream (csLoading) until Loaded.
+    void SetLoading() { state_ << csLoading; }
 
 private:
     void removeFromList(TComponent* component);

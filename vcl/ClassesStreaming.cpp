@@ -34,11 +34,13 @@ const PublishedClass* findClass(const std::string& name)
     return nullptr;
 }
 
+// How deep the class derives: a parent that is named but not registered (yet) still counts, so a
+// class registered under an unregistered framework class outranks TComponent.
 int chainLength(const PublishedClass* c)
 {
     int n = 0;
     for (; c && n < 64; c = findClass(c->parent))
-        ++n;
+        n += !c->parent.empty() && !findClass(c->parent) ? 2 : 1;
     return n;
 }
 

@@ -159,10 +159,32 @@ void TMenuItem::SetChecked(bool checked)
     }
 }
 
+void TMenuItem::SetAction(TBasicAction* action)
+{
+    if (action_ == action)
+        return;
+    if (action_)
+        action_->RemoveFreeNotification(this);
+    action_ = action;
+    if (action_)
+        action_->FreeNotification(this);
+}
+
+void TMenuItem::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == action_)
+        action_ = nullptr;
+}
+
 void TMenuItem::Click()
 {
-    if (enabled_ && OnClick)
+    if (!enabled_)
+        return;
+    if (OnClick)
         OnClick(this);
+    else if (action_)
+        action_->Execute();
 }
 
 // ---- TPopupMenu ---------------------------------------------------------------------------------

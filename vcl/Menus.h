@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vcl/Classes.h"
+#include "vcl/ClassesAction.h"
 #include "vcl/Graphics.h"
 
 #include <vector>
@@ -49,6 +50,9 @@ public:
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index) { imageIndex_ = index; }
     bool IsLine() const { return caption_ == L"-"; }
+    // The command the item runs when it has no OnClick of its own (not owned; dropped when freed).
+    TBasicAction* Action() const { return action_; }
+    void SetAction(TBasicAction* action);
 
     int Count() const { return int(items_.size()); }
     TMenuItem* Items(int index) const;
@@ -77,6 +81,9 @@ public:
     // The command id of the item in the menu being shown (0 when it has none).
     UINT Command() const { return command_; }
 
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
     friend class TPopupMenu;
     TMenuItem* parent_ = nullptr;
@@ -92,6 +99,7 @@ private:
     UnicodeString hint_;
     int helpContext_ = 0;
     int imageIndex_ = -1;
+    TBasicAction* action_ = nullptr;
     UINT command_ = 0;
 };
 

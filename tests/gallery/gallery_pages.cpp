@@ -14,6 +14,7 @@ const std::vector<Page>& Pages()
         {L"canvas", L"Canvas", FillCanvasPage},
         {L"text", L"Marked-up text", FillMarkedTextPage},
         {L"window_helpers", L"Window helpers", FillWindowHelpersPage},
+        {L"vx_buttons", L"Library buttons", FillVxButtonsPage},
     };
     return pages;
 }

@@ -31,5 +31,6 @@ void FillPanelsPage(vcl::TWinControl* page);
 void FillCanvasPage(vcl::TWinControl* page);
 void FillMarkedTextPage(vcl::TWinControl* page);
 void FillWindowHelpersPage(vcl::TWinControl* page);
+void FillVxButtonsPage(vcl::TWinControl* page);
 
 } // namespace gallery

@@ -131,4 +131,26 @@ bool save_screenshot(HWND window, const std::wstring& path);
 // The UTF-8 form of a text (for test messages).
 std::string utf8(const std::wstring& text);
 
+// ---- Real input and pop-up menus -------------------------------------------------------------
+// The mouse as the user moves it: input injected into the system's queue (SendInput), so the
+// windows see the same messages, captures, hovers and menu tracking as for a real mouse. A point
+// is in screen coordinates. The caller pumps its messages afterwards (ui_test::pump_until).
+bool move_mouse(POINT screen);
+bool mouse_down(POINT screen);
+bool mouse_up(POINT screen);
+bool click_at(POINT screen);
+
+// One item of a shown pop-up menu (a window of class "#32768").
+struct MenuItemSeen {
+    std::wstring text; // without the accelerator's tab part; empty for a separator
+    bool separator = false;
+    bool enabled = true;
+    bool checked = false;
+    bool is_default = false;
+};
+// The items of the menu that a "#32768" window shows, in order (empty when it shows none).
+std::vector<MenuItemSeen> popup_menu_items(HWND menu_window);
+// Closes the shown menu (no submenu open) as Esc would, choosing nothing.
+void close_popup_menu(HWND menu_window);
+
 } // namespace ui_robot

@@ -160,3 +160,23 @@ TEST_CASE("a right click shows the control's pop-up menu, for a windowless contr
     }
     form->Free();
 }
+
+TEST_CASE("a menu item runs its action when it has no OnClick of its own, and forgets a freed action")
+{
+    auto* item = New<TMenuItem>(nullptr);
+    auto* action = New<TBasicAction>(nullptr);
+    std::string log;
+    action->OnExecute = [&](TObject*) { log += "action;"; };
+    item->SetAction(action);
+    item->Click();
+    CHECK(log == "action;");
+    item->OnClick = [&](TObject*) { log += "click;"; };
+    item->Click();
+    CHECK(log == "action;click;");
+    item->SetEnabled(false);
+    item->Click();
+    CHECK(log == "action;click;");
+    action->Free();
+    CHECK(item->Action() == nullptr);
+    item->Free();
+}
