@@ -227,6 +227,10 @@ void TCustomEdit::CreateParams(TCreateParams& params)
         params.Style |= ES_UPPERCASE;
     if (charCase_ == ecLowerCase)
         params.Style |= ES_LOWERCASE;
+    if (!hideSelection_)
+        params.Style |= ES_NOHIDESEL;
+    if (oemConvert_)
+        params.Style |= ES_OEMCONVERT;
     if (borderStyle_ == bsSingle) {
         if (Ctl3D())
             params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -266,6 +270,18 @@ void TCustomEdit::SetPasswordChar(wchar_t c)
 void TCustomEdit::SetCharCase(TEditCharCase charCase)
 {
     charCase_ = charCase;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetHideSelection(bool hide)
+{
+    hideSelection_ = hide;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetOEMConvert(bool convert)
+{
+    oemConvert_ = convert;
     RecreateWnd();
 }
 

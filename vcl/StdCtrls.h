@@ -130,6 +130,12 @@ public:
     void SetBorderStyle(TBorderStyle style);
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
+    // false: the selection stays shown while the control has no focus (ES_NOHIDESEL).
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool hide);
+    // Typed characters go through the OEM code page and back (ES_OEMCONVERT).
+    bool OEMConvert() const { return oemConvert_; }
+    void SetOEMConvert(bool convert);
     bool Modified();
     void SetModified(bool modified);
     // Selection in characters, 0-based, as the VCL's SelStart and SelLength.
@@ -157,6 +163,8 @@ private:
     TEditCharCase charCase_ = ecNormal;
     TBorderStyle borderStyle_ = bsSingle;
     bool autoSelect_ = true;
+    bool hideSelection_ = true;
+    bool oemConvert_ = false;
     bool modified_ = false;
 };
 

@@ -357,3 +357,36 @@ TEST_CASE("a mouse button going down on a control tells the form's active contro
     CHECK(edit->senders[0] == label);
     CHECK(edit->senders[1] == list);
 }
+
+TEST_CASE("an edit with HideSelection off still shows its selection without the focus")
+{
+    auto highlighted = [](TWinControl* c) {
+        RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = GetDC(c->Handle());
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        int count = 0;
+        for (int x = 0; x < c->ClientWidth(); ++x)
+            for (int y = 0; y < c->ClientHeight(); ++y)
+                count += GetPixel(dc, x, y) == highlight;
+        ReleaseDC(c->Handle(), dc);
+        return count;
+    };
+    for (bool hide : {true, false}) {
+        CAPTURE(hide);
+        FormFixture f;
+        auto* edit = f.add<TEdit>(8, 8, 120, 21);
+        auto* other = f.add<TEdit>(8, 40, 120, 21);
+        edit->SetText(L"selected text");
+        edit->SetHideSelection(hide);
+        edit->SetOEMConvert(true);
+        CHECK(edit->Text() == L"selected text");
+        CHECK((GetWindowLongW(edit->Handle(), GWL_STYLE) & ES_NOHIDESEL) == (hide ? 0 : ES_NOHIDESEL));
+        CHECK((GetWindowLongW(edit->Handle(), GWL_STYLE) & ES_OEMCONVERT) != 0);
+        f.form->Show();
+        other->SetFocus();
+        REQUIRE(ui_test::pump_until([&] { return other->Focused(); }));
+        edit->SelectAll();
+        ui_test::pump_for(50);
+        CHECK((highlighted(edit) > 0) == !hide);
+    }
+}
