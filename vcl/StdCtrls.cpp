@@ -348,8 +348,9 @@ void TCustomEdit::WndProc(TMessage& message)
             Change();
         return;
     case CM_TEXTCHANGED:
-        // Text set from code: the system sends EN_CHANGE itself when the window exists.
-        if (!HandleAllocated())
+        // Text set from code: a single-line window sends EN_CHANGE itself; a multi-line one
+        // sends nothing for WM_SETTEXT.
+        if (!HandleAllocated() || (GetWindowLongW(Handle(), GWL_STYLE) & ES_MULTILINE))
             Change();
         return;
     case CM_CTL3DCHANGED:

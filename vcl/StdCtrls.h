@@ -281,8 +281,23 @@ public:
 // before the control has a window).
 class TControlItems;
 
-// The owner-drawn list controls paint items on a canvas over the DC the system hands them.
-class TListControlCanvas : public TCanvas {};
+// The owner-drawn list controls paint items on a canvas over the DC the system hands them;
+// outside owner drawing the canvas is on a DC of the control's window, in the control's font, so
+// that items can be measured.
+class TListControlCanvas : public TCanvas {
+public:
+    explicit TListControlCanvas(TWinControl* control) : control_(control) {}
+    ~TListControlCanvas() override { release(); }
+    // Gives the window's DC back (before owner drawing takes its own, and when the window goes).
+    void release();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TWinControl* control_;
+    HDC windowDc_ = nullptr;
+};
 
 class TCustomListBox : public TWinControl {
 public:
@@ -348,7 +363,7 @@ protected:
 private:
     friend class TControlItems;
     TControlItems* items_;
-    TListControlCanvas canvas_;
+    TListControlCanvas canvas_{this};
     TListBoxStyle style_ = lbStandard;
     TBorderStyle borderStyle_ = bsSingle;
     int itemHeight_ = 16;
@@ -428,7 +443,7 @@ private:
     static LRESULT CALLBACK editProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
 
     TControlItems* items_;
-    TListControlCanvas canvas_;
+    TListControlCanvas canvas_{this};
     TComboBoxStyle style_ = csDropDown;
     bool sorted_ = false;
     int dropDownCount_ = 8;

@@ -44,6 +44,33 @@ void draw_border(HDC dc, RECT& rect, vcl::TColor colour)
     InflateRect(&rect, -1, -1);
 }
 
+void draw_window_border(HWND window, vcl::TColor colour)
+{
+    HDC dc = GetWindowDC(window);
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    RECT rect{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    draw_border(dc, rect, colour);
+    ReleaseDC(window, dc);
+}
+
+void fill_text_margins(HWND window, HDC dc, const RECT& text, vcl::TColor colour)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(COLORREF(vcl::ColorToRGB(colour)) & 0xFFFFFF);
+    const RECT margins[4] = {
+        {client.left, text.bottom, client.right, client.bottom},
+        {client.left, client.top, client.right, text.top},
+        {text.right, text.top, client.right, text.bottom},
+        {client.left, text.top, text.left, text.bottom},
+    };
+    for (const RECT& margin : margins)
+        if (margin.right > margin.left && margin.bottom > margin.top)
+            FillRect(dc, &margin, brush);
+    DeleteObject(brush);
+}
+
 bool overtype(vcl::UnicodeString& text, int start, int length, wchar_t key)
 {
     if (is_control_char(key) || start < 0 || start >= text.Length())

@@ -20,6 +20,14 @@ void select_next(vcl::TWinControl* control);
 // on every side.
 void draw_border(HDC dc, RECT& rect, vcl::TColor colour);
 
+// The frame of a flat control (Ctl3D off, BorderStyle bsSingle), drawn over the window's own
+// one-pixel border so that all four sides show and no text is covered.
+void draw_window_border(HWND window, vcl::TColor colour);
+
+// Fills with `colour` the parts of the client area around `text` (an edit's formatting
+// rectangle): below, above, right of and left of it.
+void fill_text_margins(HWND window, HDC dc, const RECT& text, vcl::TColor colour);
+
 // The overtype step of typing. When `key` is a printable character and the caret `start`
 // (0-based) stands before a printable character of `text`: the character at the caret is replaced
 // by the key after the rest of a selection of `length` characters is deleted, and the answer is

@@ -180,17 +180,10 @@ void VX_standard_edit::KeyPress(wchar_t& key)
 
 bool VX_standard_edit::isFlatFrame() const { return !Ctl3D() && BorderStyle() == bsSingle; }
 
-// The frame lies on the window's one-pixel border, so all four sides show and no text is covered.
 void VX_standard_edit::drawFlatFrame()
 {
-    if (!HandleAllocated() || !isFlatFrame())
-        return;
-    HDC dc = GetWindowDC(Handle());
-    RECT window{};
-    GetWindowRect(Handle(), &window);
-    RECT rect{0, 0, window.right - window.left, window.bottom - window.top};
-    draw_border(dc, rect);
-    ReleaseDC(Handle(), dc);
+    if (HandleAllocated() && isFlatFrame())
+        vx_entry::draw_window_border(Handle(), Focused() ? ColorActvBorder() : ColorNormBorder());
 }
 
 void VX_standard_edit::eraseBackground(TMessage& message)
@@ -202,21 +195,9 @@ void VX_standard_edit::eraseBackground(TMessage& message)
     }
     // While a resizable dialog is dragged only the margins around the text are filled, so the
     // text does not flicker.
-    HDC dc = HDC(message.WParam);
-    RECT client{}, text{};
-    GetClientRect(Handle(), &client);
+    RECT text{};
     SendMessageW(Handle(), EM_GETRECT, 0, LPARAM(&text));
-    HBRUSH brush = CreateSolidBrush(COLORREF(ColorToRGB(Color())) & 0xFFFFFF);
-    const RECT margins[4] = {
-        {client.left, text.bottom, client.right, client.bottom},
-        {client.left, client.top, client.right, text.top},
-        {text.right, text.top, client.right, text.bottom},
-        {client.left, text.top, text.left, text.bottom},
-    };
-    for (const RECT& margin : margins)
-        if (margin.right > margin.left && margin.bottom > margin.top)
-            FillRect(dc, &margin, brush);
-    DeleteObject(brush);
+    vx_entry::fill_text_margins(Handle(), HDC(message.WParam), text, Color());
     message.Result = 1;
 }
 

@@ -11,18 +11,79 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
 #include <windows.h>
 
 namespace entry_test {
 
+// Closes a dialog of this thread that no robot answered within a few seconds (a message box of an
+// exception nobody expected, say) and keeps its text, so that the case fails with what the dialog
+// showed instead of hanging. The modal loop of the dialog runs the timer.
+class UnansweredDialogs {
+public:
+    UnansweredDialogs()
+    {
+        current() = this;
+        timer_ = SetTimer(nullptr, 0, 500, &UnansweredDialogs::tick);
+    }
+    ~UnansweredDialogs()
+    {
+        KillTimer(nullptr, timer_);
+        current() = nullptr;
+    }
+    UnansweredDialogs(const UnansweredDialogs&) = delete;
+    UnansweredDialogs& operator=(const UnansweredDialogs&) = delete;
+    const std::wstring& texts() const { return texts_; }
+
+private:
+    static UnansweredDialogs*& current()
+    {
+        static thread_local UnansweredDialogs* watcher = nullptr;
+        return watcher;
+    }
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        UnansweredDialogs* self = current();
+        if (!self)
+            return;
+        EnumThreadWindows(GetCurrentThreadId(), &UnansweredDialogs::visit, LPARAM(self));
+    }
+    static BOOL CALLBACK visit(HWND window, LPARAM param)
+    {
+        auto* self = reinterpret_cast<UnansweredDialogs*>(param);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) != L"#32770" || !IsWindowVisible(window))
+            return TRUE;
+        if (++self->ticks_ < 10)
+            return TRUE;
+        wchar_t text[512] = {};
+        GetDlgItemTextW(window, 0xFFFF, text, 512);
+        self->texts_ += std::wstring(text) + L"\n";
+        self->ticks_ = 0;
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
+
+    UINT_PTR timer_ = 0;
+    int ticks_ = 0;
+    std::wstring texts_;
+};
+
 struct ShownForm {
     vcl::TForm* form;
+    UnansweredDialogs dialogs;
     explicit ShownForm(int width = 400, int height = 300)
     {
         form = vcl::TForm::CreateNew(nullptr);
         form->SetBounds(60, 60, width, height);
     }
-    ~ShownForm() { form->Free(); }
+    ~ShownForm()
+    {
+        form->Free();
+        CHECK_MESSAGE(dialogs.texts().empty(), "a dialog no robot answered: " << std::string(vcl::UTF8String(vcl::UnicodeString(dialogs.texts().c_str())).c_str()));
+    }
     ShownForm(const ShownForm&) = delete;
     ShownForm& operator=(const ShownForm&) = delete;
 

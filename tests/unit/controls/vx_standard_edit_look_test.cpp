@@ -127,7 +127,12 @@ TEST_CASE("an exception of OnExit ends in the application's message box, not in 
     ShownForm shown;
     auto* edit = shown.add<VX_line_edit>(8, 8);
     auto* other = shown.add<TEdit>(8, 40);
-    edit->OnExit = [](TObject*, bool&) { throw Exception(L"exit handler failed"); };
+    // Only the first call throws: every message box of the case is one the robot answers.
+    int calls = 0;
+    edit->OnExit = [&calls](TObject*, bool&) {
+        if (++calls == 1)
+            throw Exception(L"exit handler failed");
+    };
     shown.show(edit);
     ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()),
                                 ui_robot::Options(IDOK, std::chrono::seconds(10)));
