@@ -16,6 +16,13 @@
 
 namespace entry_test {
 
+// The control or a window inside it (a combo box's edit) has the focus.
+inline bool has_focus(vcl::TWinControl* control)
+{
+    HWND focus = GetFocus();
+    return control->HandleAllocated() && focus && (focus == control->Handle() || IsChild(control->Handle(), focus));
+}
+
 // Closes a dialog of this thread that no robot answered within a few seconds (a message box of an
 // exception nobody expected, say) and keeps its text, so that the case fails with what the dialog
 // showed instead of hanging. The modal loop of the dialog runs the timer.
@@ -99,7 +106,7 @@ struct ShownForm {
     {
         form->Show();
         control->SetFocus();
-        REQUIRE(ui_test::pump_until([control] { return control->Focused(); }));
+        REQUIRE(ui_test::pump_until([control] { return has_focus(control); }));
     }
 };
 
