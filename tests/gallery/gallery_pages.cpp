@@ -15,6 +15,7 @@ const std::vector<Page>& Pages()
         {L"text", L"Marked-up text", FillMarkedTextPage},
         {L"window_helpers", L"Window helpers", FillWindowHelpersPage},
         {L"vx_buttons", L"Library buttons", FillVxButtonsPage},
+        {L"entry_controls", L"Entry controls", FillEntryControlsPage},
     };
     return pages;
 }
