@@ -166,3 +166,46 @@ TEST_CASE("the wheel scrolls the list")
     CHECK(combo->List()->TopIndex() == top);
     combo->setDroppedDown(false);
 }
+
+TEST_CASE("an open combo edit with two columns and a coloured item")
+{
+    ShownForm shown(420, 300);
+    auto* combo = shown.add<VX_combo_edit>(8, 8, 200, 24);
+    combo->set_show_button(true);
+    VX_list_box* list = combo->List();
+    list->set_virtual(true);
+    list->set_count(6);
+    list->set_col_count(2);
+    list->set_col_widths(1, 90);
+    list->OnGetData = [](TObject*, int index, int column, AnsiString& data, TColor* colour) {
+        data = AnsiString(UnicodeString(column == 0 ? L"Storey " : L"Level ") + UnicodeString(index + 1));
+        if (colour && index == 2)
+            *colour = TColor(0x40E0FF);
+    };
+    // The pointer away from the list, which selects the item under it.
+    ui_robot::move_mouse(POINT{GetSystemMetrics(SM_CXVIRTUALSCREEN) - 5, GetSystemMetrics(SM_CYVIRTUALSCREEN) - 5});
+    shown.show(combo);
+    combo->setDroppedDown(true);
+    ui_test::pump_for(200);
+    REQUIRE(IsWindowVisible(combo->Popup()->Handle()));
+    REQUIRE(list->ItemIndex() != 2);
+    REQUIRE(list->ItemIndex() != 4);
+
+    // The coloured item is filled from its colour (a warm yellow), the others from the white.
+    auto middle = [&](int index) {
+        const TRect r = list->ItemRect(index);
+        return entry_test::client_pixel(list->Handle(), r.Left + 2, (r.Top + r.Bottom) / 2);
+    };
+    const COLORREF coloured = middle(2), plain = middle(4);
+    CHECK(GetBValue(coloured) < GetRValue(coloured));
+    CHECK(GetBValue(plain) > 200);
+
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder = exe;
+    folder.resize(folder.find_last_of(L'\\') + 1);
+    folder += L"screenshots";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CHECK(ui_robot::save_screenshot(shown.form->Handle(), folder + L"\\combo_edit_form.png"));
+    combo->setDroppedDown(false);
+}
