@@ -101,15 +101,8 @@ void VX_combo::KeyDown(WORD& key, TShiftState shift)
 
 void VX_combo::KeyPress(wchar_t& key)
 {
-    if (!insertMode_ && key != 0) {
-        const int start = SelStart();
-        workText_ = Text();
-        if (vx_entry::overtype(workText_, start, SelLength(), key)) {
-            SetText(workText_);
-            SetSelStart(start + 1);
-            key = 0;
-        }
-    }
+    if (!insertMode_)
+        vx_entry::overtype_key(this, workText_, Text(), key);
     TComboBox::KeyPress(key);
     gridCapability_.key_press(key);
 }

@@ -34,6 +34,23 @@ void fill_text_margins(HWND window, HDC dc, const RECT& text, vcl::TColor colour
 // true (the new text is in `text`, the caret belongs at start + 1). Otherwise false (insert).
 bool overtype(vcl::UnicodeString& text, int start, int length, wchar_t key);
 
+// Overtype typing into an entry control (an edit, memo or combo box): when the key overwrites
+// (see overtype), the control gets the new text from the working string, the caret moves past
+// the typed character and the key becomes 0.
+template <typename Entry>
+void overtype_key(Entry* entry, vcl::UnicodeString& work, const vcl::UnicodeString& text, wchar_t& key)
+{
+    if (key == 0)
+        return;
+    const int start = entry->SelStart();
+    work = text;
+    if (!overtype(work, start, entry->SelLength(), key))
+        return;
+    entry->SetText(work);
+    entry->SetSelStart(start + 1);
+    key = 0;
+}
+
 // The character filter of CharRange: nothing for an empty range; characters below 128 that are
 // not printable pass (Backspace and the other control keys); any other character not in the
 // range (exact, case-sensitive) becomes 0.

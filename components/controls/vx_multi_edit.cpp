@@ -228,15 +228,8 @@ void VX_multi_edit::KeyPress(wchar_t& key)
     if (!ctrl_held() && !WantReturns() && key == L'\n')
         key = 0;
     // A read-only control is never overwritten: the key goes on to the window, which refuses it.
-    if (!insertMode_ && !ReadOnly() && key != 0) {
-        const int start = SelStart();
-        workText_ = getText();
-        if (vx_entry::overtype(workText_, start, SelLength(), key)) {
-            SetText(workText_);
-            SetSelStart(start + 1);
-            key = 0;
-        }
-    }
+    if (!insertMode_ && !ReadOnly())
+        vx_entry::overtype_key(this, workText_, getText(), key);
     TCustomMemo::KeyPress(key);
     if (!WantReturns())
         gridCapability_.key_press(key);

@@ -165,15 +165,8 @@ void VX_standard_edit::KeyPress(wchar_t& key)
 {
     check_char_range(key);
     // A read-only control is never overwritten: the key goes on to the window, which refuses it.
-    if (!insertMode_ && !ReadOnly() && key != 0) {
-        const int start = SelStart();
-        workText_ = Text();
-        if (vx_entry::overtype(workText_, start, SelLength(), key)) {
-            SetText(workText_);
-            SetSelStart(start + 1);
-            key = 0;
-        }
-    }
+    if (!insertMode_ && !ReadOnly())
+        vx_entry::overtype_key(this, workText_, Text(), key);
     TCustomEdit::KeyPress(key);
     gridCapability_.key_press(key);
 }
