@@ -46,6 +46,10 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM 
         control->handle_ = window;
         SetPropW(window, controlProperty, control);
         SetPropW(window, defaultProcProperty, reinterpret_cast<HANDLE>(control->defWndProc_));
+        // A child's id from its first message, as the VCL gives it: a list sends WM_MEASUREITEM
+        // to its parent while it is created, and the parent finds the list by that id.
+        if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)
+            SetWindowLongPtrW(window, GWLP_ID, LONG_PTR(UINT_PTR(window) & 0x7FFFFFFF));
     }
     if (!control) {
         // A window whose control has gone: its system procedure still needs its last messages.

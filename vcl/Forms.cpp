@@ -385,6 +385,10 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
         TWinControl* leaving = lastFocusedControl_;
         lastFocusedControl_ = leaving->Parent();
         leaving->Perform(CM_EXIT);
+        // The exit put the focus elsewhere (a control that refused to be left took it back):
+        // that change has entered its control already, so this one stops here.
+        if (focusedControl_ != control)
+            return false;
     }
     while (lastFocusedControl_ && lastFocusedControl_ != focusedControl_) {
         TWinControl* entering = focusedControl_;

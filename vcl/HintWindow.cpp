@@ -14,7 +14,9 @@ void THintWindow::CreateParams(TCreateParams& params)
     TCustomControl::CreateParams(params);
     params.Style = WS_POPUP | WS_BORDER;
     params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-    params.WndParent = nullptr;
+    // A hint window given a Parent (a drop-down list's popup) is owned by the parent's window,
+    // as the VCL makes it: it stays a top-level pop-up, above its owner and hidden with it.
+    params.WndParent = Parent() ? Parent()->Handle() : nullptr;
     params.WindowClass.style |= CS_SAVEBITS;
 }
 

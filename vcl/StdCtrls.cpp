@@ -227,6 +227,10 @@ void TCustomEdit::CreateParams(TCreateParams& params)
         params.Style |= ES_UPPERCASE;
     if (charCase_ == ecLowerCase)
         params.Style |= ES_LOWERCASE;
+    if (!hideSelection_)
+        params.Style |= ES_NOHIDESEL;
+    if (oemConvert_)
+        params.Style |= ES_OEMCONVERT;
     if (borderStyle_ == bsSingle) {
         if (Ctl3D())
             params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -266,6 +270,18 @@ void TCustomEdit::SetPasswordChar(wchar_t c)
 void TCustomEdit::SetCharCase(TEditCharCase charCase)
 {
     charCase_ = charCase;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetHideSelection(bool hide)
+{
+    hideSelection_ = hide;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetOEMConvert(bool convert)
+{
+    oemConvert_ = convert;
     RecreateWnd();
 }
 
@@ -332,8 +348,9 @@ void TCustomEdit::WndProc(TMessage& message)
             Change();
         return;
     case CM_TEXTCHANGED:
-        // Text set from code: the system sends EN_CHANGE itself when the window exists.
-        if (!HandleAllocated())
+        // Text set from code: a single-line window sends EN_CHANGE itself; a multi-line one
+        // sends nothing for WM_SETTEXT.
+        if (!HandleAllocated() || (GetWindowLongW(Handle(), GWL_STYLE) & ES_MULTILINE))
             Change();
         return;
     case CM_CTL3DCHANGED:

@@ -130,6 +130,12 @@ public:
     void SetBorderStyle(TBorderStyle style);
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
+    // false: the selection stays shown while the control has no focus (ES_NOHIDESEL).
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool hide);
+    // Typed characters go through the OEM code page and back (ES_OEMCONVERT).
+    bool OEMConvert() const { return oemConvert_; }
+    void SetOEMConvert(bool convert);
     bool Modified();
     void SetModified(bool modified);
     // Selection in characters, 0-based, as the VCL's SelStart and SelLength.
@@ -157,6 +163,8 @@ private:
     TEditCharCase charCase_ = ecNormal;
     TBorderStyle borderStyle_ = bsSingle;
     bool autoSelect_ = true;
+    bool hideSelection_ = true;
+    bool oemConvert_ = false;
     bool modified_ = false;
 };
 
@@ -277,8 +285,23 @@ public:
 // before the control has a window).
 class TControlItems;
 
-// The owner-drawn list controls paint items on a canvas over the DC the system hands them.
-class TListControlCanvas : public TCanvas {};
+// The owner-drawn list controls paint items on a canvas over the DC the system hands them;
+// outside owner drawing the canvas is on a DC of the control's window, in the control's font, so
+// that items can be measured.
+class TListControlCanvas : public TCanvas {
+public:
+    explicit TListControlCanvas(TWinControl* control) : control_(control) {}
+    ~TListControlCanvas() override { release(); }
+    // Gives the window's DC back (before owner drawing takes its own, and when the window goes).
+    void release();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TWinControl* control_;
+    HDC windowDc_ = nullptr;
+};
 
 class TCustomListBox : public TWinControl {
 public:
@@ -344,7 +367,7 @@ protected:
 private:
     friend class TControlItems;
     TControlItems* items_;
-    TListControlCanvas canvas_;
+    TListControlCanvas canvas_{this};
     TListBoxStyle style_ = lbStandard;
     TBorderStyle borderStyle_ = bsSingle;
     int itemHeight_ = 16;
@@ -424,7 +447,7 @@ private:
     static LRESULT CALLBACK editProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
 
     TControlItems* items_;
-    TListControlCanvas canvas_;
+    TListControlCanvas canvas_{this};
     TComboBoxStyle style_ = csDropDown;
     bool sorted_ = false;
     int dropDownCount_ = 8;

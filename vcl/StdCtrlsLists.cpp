@@ -25,10 +25,11 @@ void set_unique_id(HWND window)
 // Paints one owner-drawn item: the canvas set up as the VCL does (highlight colours for a
 // selected item), the control's DrawItem, then the focus rectangle.
 template <typename Control>
-void draw_owner_item(Control* control, TCanvas* canvas, const DRAWITEMSTRUCT& item,
+void draw_owner_item(Control* control, TListControlCanvas* canvas, const DRAWITEMSTRUCT& item,
                      void (Control::*drawItem)(int, TRect, TOwnerDrawState))
 {
     const TOwnerDrawState state = OwnerDrawState(item.itemState);
+    canvas->release();
     canvas->SetHandle(item.hDC);
     canvas->Font()->Assign(control->Font());
     canvas->Brush()->SetStyle(bsSolid);
@@ -57,6 +58,23 @@ void draw_text_item(TCanvas* canvas, const TRect& rect, const UnicodeString& tex
 }
 
 } // namespace
+
+void TListControlCanvas::release()
+{
+    if (!windowDc_)
+        return;
+    DeselectObjects();
+    dc_ = nullptr;
+    ReleaseDC(control_->HandleAllocated() ? control_->Handle() : nullptr, windowDc_);
+    windowDc_ = nullptr;
+}
+
+void TListControlCanvas::CreateHandle()
+{
+    windowDc_ = GetDC(control_->Handle());
+    dc_ = windowDc_;
+    Font()->Assign(control_->Font());
+}
 
 TOwnerDrawState OwnerDrawState(UINT itemState)
 {
@@ -146,6 +164,7 @@ void TCustomListBox::DestroyWnd()
         if (style_ != lbVirtual)
             items_->Save();
     }
+    canvas_.release();
     TWinControl::DestroyWnd();
 }
 
@@ -467,6 +486,7 @@ void TCustomComboBox::DestroyWnd()
         RemovePropW(editHandle_, comboOwnerProperty);
         editHandle_ = nullptr;
     }
+    canvas_.release();
     TWinControl::DestroyWnd();
 }
 

@@ -20,6 +20,7 @@ const std::vector<Page>& Pages()
         {L"vx_buttons", L"Library buttons", FillVxButtonsPage},
         {L"vx_panels", L"Caption and bordered panels", FillVxPanelsPage},
         {L"plan_control", L"Plan control", FillPlanControlPage},
+        {L"entry_controls", L"Entry controls", FillEntryControlsPage},
 #ifdef GALLERY_32BIT_CONTROLS
         {L"groups", L"Groups and sums", FillGroupsPage},
 #endif

@@ -37,6 +37,7 @@ void FillBrowsePage(vcl::TWinControl* page);
 void FillVxButtonsPage(vcl::TWinControl* page);
 void FillVxPanelsPage(vcl::TWinControl* page);
 void FillPlanControlPage(vcl::TWinControl* page);
+void FillEntryControlsPage(vcl::TWinControl* page);
 // Only where the controls of the 32-bit build are compiled in.
 void FillGroupsPage(vcl::TWinControl* page);
 

@@ -222,3 +222,41 @@ TEST_CASE("a button click in a handler that raises is shown, not unwound through
     CHECK(seen.found);
     CHECK(seen.text == L"bad value");
 }
+
+TEST_CASE("a control whose exit takes the focus back is left once and entered once")
+{
+    TForm* form = New<TForm>(nullptr);
+    form->SetBounds(100, 100, 300, 200);
+    TEdit* refusing = New<TEdit>(form);
+    refusing->SetParent(form);
+    refusing->SetBounds(8, 8, 100, 21);
+    TEdit* other = New<TEdit>(form);
+    other->SetParent(form);
+    other->SetBounds(8, 40, 100, 21);
+    std::string events;
+    bool refuse = true;
+    refusing->OnExit = [&](TObject*) {
+        events += "exit;";
+        if (refuse)
+            refusing->SetFocus();
+    };
+    refusing->OnEnter = [&](TObject*) { events += "enter;"; };
+    other->OnEnter = [&](TObject*) { events += "other enter;"; };
+    form->Show();
+    refusing->SetFocus();
+    REQUIRE(ui_test::pump_until([&] { return refusing->Focused(); }));
+    events.clear();
+
+    ui_test::post_key(refusing->Handle(), VK_TAB);
+    ui_test::pump_for(200);
+    CHECK(refusing->Focused());
+    CHECK(events == "exit;enter;");
+    CHECK(form->ActiveControl() == refusing);
+
+    refuse = false;
+    events.clear();
+    ui_test::post_key(refusing->Handle(), VK_TAB);
+    CHECK(ui_test::pump_until([&] { return other->Focused(); }));
+    CHECK(events == "exit;other enter;");
+    form->Free();
+}

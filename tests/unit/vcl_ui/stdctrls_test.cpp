@@ -357,3 +357,104 @@ TEST_CASE("a mouse button going down on a control tells the form's active contro
     CHECK(edit->senders[0] == label);
     CHECK(edit->senders[1] == list);
 }
+
+TEST_CASE("an edit with HideSelection off still shows its selection without the focus")
+{
+    auto highlighted = [](TWinControl* c) {
+        RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = GetDC(c->Handle());
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        int count = 0;
+        for (int x = 0; x < c->ClientWidth(); ++x)
+            for (int y = 0; y < c->ClientHeight(); ++y)
+                count += GetPixel(dc, x, y) == highlight;
+        ReleaseDC(c->Handle(), dc);
+        return count;
+    };
+    for (bool hide : {true, false}) {
+        CAPTURE(hide);
+        FormFixture f;
+        auto* edit = f.add<TEdit>(8, 8, 120, 21);
+        auto* other = f.add<TEdit>(8, 40, 120, 21);
+        edit->SetText(L"selected text");
+        edit->SetHideSelection(hide);
+        edit->SetOEMConvert(true);
+        CHECK(edit->Text() == L"selected text");
+        CHECK((GetWindowLongW(edit->Handle(), GWL_STYLE) & ES_NOHIDESEL) == (hide ? 0 : ES_NOHIDESEL));
+        CHECK((GetWindowLongW(edit->Handle(), GWL_STYLE) & ES_OEMCONVERT) != 0);
+        f.form->Show();
+        other->SetFocus();
+        REQUIRE(ui_test::pump_until([&] { return other->Focused(); }));
+        edit->SelectAll();
+        ui_test::pump_for(50);
+        CHECK((highlighted(edit) > 0) == !hide);
+    }
+}
+
+TEST_CASE("setting a memo's text fires OnChange once, as an edit's does")
+{
+    FormFixture f;
+    auto* memo = f.add<TMemo>(8, 8, 120, 60);
+    auto* edit = f.add<TEdit>(8, 80, 120, 21);
+    int memoChanges = 0, editChanges = 0;
+    memo->OnChange = [&](TObject*) { ++memoChanges; };
+    edit->OnChange = [&](TObject*) { ++editChanges; };
+    f.form->Show();
+    memo->SetText(L"two\r\nlines");
+    edit->SetText(L"one line");
+    CHECK(memoChanges == 1);
+    CHECK(editChanges == 1);
+    CHECK(memo->Text() == L"two\r\nlines");
+}
+
+namespace {
+// Records the measuring requests that reach the list as reflected messages.
+struct MeasuredList : TListBox {
+    explicit MeasuredList(TComponent* owner) : TListBox(owner) {}
+    std::vector<int> measured;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == CN_MEASUREITEM)
+            measured.push_back(int(reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)->itemID));
+        TListBox::WndProc(message);
+    }
+};
+} // namespace
+
+TEST_CASE("an owner-drawn list is measured while its window is made: the parent finds it by its id")
+{
+    FormFixture f;
+    auto* list = f.add<MeasuredList>(8, 8, 120, 100);
+    list->SetStyle(lbOwnerDrawFixed);
+    list->HandleNeeded();
+    // The system list asks once, while it is created, before anything else could set an id.
+    CHECK(list->measured.size() == 1);
+    CHECK(GetDlgCtrlID(list->Handle()) != 0);
+    CHECK(GetDlgItem(f.form->Handle(), GetDlgCtrlID(list->Handle())) == list->Handle());
+}
+
+TEST_CASE("a list's and a combo box's canvas measures in the control's font outside owner drawing")
+{
+    FormFixture f;
+    auto* list = f.add<TListBox>(8, 8, 120, 100);
+    auto* combo = f.add<TComboBox>(8, 120, 120, 21);
+    for (TWinControl* control : {static_cast<TWinControl*>(list), static_cast<TWinControl*>(combo)}) {
+        control->Font()->SetName(L"Arial");
+        control->Font()->SetHeight(-30);
+    }
+    f.form->Show();
+    HDC reference = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontW(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ old = SelectObject(reference, font);
+    SIZE expected{};
+    GetTextExtentPoint32W(reference, L"My", 2, &expected);
+    SelectObject(reference, old);
+    DeleteObject(font);
+    DeleteDC(reference);
+    CHECK(list->Canvas()->TextHeight(L"My") == expected.cy);
+    CHECK(list->Canvas()->TextWidth(L"My") == expected.cx);
+    CHECK(combo->Canvas()->TextHeight(L"My") == expected.cy);
+    // The window may be made anew: the canvas lets go of the old window's DC and takes the new one's.
+    list->SetSorted(true);
+    CHECK(list->Canvas()->TextWidth(L"My") == expected.cx);
+}
