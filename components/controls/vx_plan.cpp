@@ -23,7 +23,7 @@ bool TPlan::useWinScrolling = false;
 
 TPlan::TPlan(vcl::TComponent* owner)
     : vcl::TCustomControl(owner), Rows(this), Days(this), Links(this), colors_(new VX_Colors),
-      columns_(new TColumns(this)), hint_(new THint(this)),
+      columns_(new TColumns(this)), hint_(vcl::New<THint>(this)),
       bitmap_(new vcl::TBitmap)
 {
     SetParentColor(false);
@@ -44,7 +44,7 @@ TPlan::~TPlan()
 {
     if (!layoutName_.IsEmpty())
         columns_->Save(layoutName_);
-    delete hint_;
+    hint_->Free();
     delete colors_;
     delete columns_;
     delete bitmap_;

@@ -376,7 +376,7 @@ void TPlan::createTimer(int interval, int code, bool vertical)
         timer_->SetInterval(unsigned(std::max(interval, 10)));
         return;
     }
-    timer_ = new vcl::TTimer(this);
+    timer_ = vcl::New<vcl::TTimer>(this);
     timer_->OnTimer = [this](vcl::TObject* sender) { onTimer(sender); };
     timer_->SetInterval(100);
     timer_->SetEnabled(true);
@@ -384,7 +384,8 @@ void TPlan::createTimer(int interval, int code, bool vertical)
 
 void TPlan::deleteTimer()
 {
-    delete timer_;
+    if (timer_)
+        timer_->Free();
     timer_ = nullptr;
 }
 
