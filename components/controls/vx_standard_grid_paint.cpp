@@ -22,13 +22,17 @@ TBitmap* make_arrow(const wchar_t* resource, bool up)
     auto* arrow = new TBitmap();
     if (arrow->LoadFromResourceName(GetModuleHandleW(nullptr), resource))
         return arrow;
+    // Written through the scan lines: a bitmap held by its canvas's DC could not be drawn by DrawStateW.
+    arrow->SetPixelFormat(pf32bit);
     arrow->SetSize(ARROW_WIDTH, ARROW_HEIGHT);
-    HDC dc = arrow->Canvas()->Handle();
-    FastFillRect(dc, 0, 0, ARROW_WIDTH, ARROW_HEIGHT, clWhite);
-    // Rows 2..5 of the bitmap: widths 7, 5, 3, 1 (pointing down) or the reverse.
-    for (int i = 0; i < 4; ++i) {
-        const int y = up ? 5 - i : 2 + i;
-        FastHorzLine(dc, i, y, ARROW_WIDTH - i, clBlack);
+    for (int y = 0; y < ARROW_HEIGHT; ++y) {
+        auto* line = static_cast<DWORD*>(arrow->ScanLine(y));
+        // Rows 2..5: widths 7, 5, 3, 1 pointing down, or the reverse.
+        const int band = up ? 5 - y : y - 2;
+        for (int x = 0; x < ARROW_WIDTH; ++x) {
+            const bool black = band >= 0 && band < 4 && x >= band && x < ARROW_WIDTH - band;
+            line[x] = black ? 0x000000 : 0xFFFFFF;
+        }
     }
     return arrow;
 }
