@@ -168,8 +168,10 @@ void VX_standard_grid::drawOneCell(int col, int row, const TRect& rect, TGridDra
 {
     drawingCell_ = true;
     if (getCellData(col, row, rect, &state, false)) {
-        const int w = rect.Width();
-        const int h = rect.Height();
+        // The application may have widened the cell (a banner across all columns).
+        const TRect place = cell_.rect;
+        const int w = place.Width();
+        const int h = place.Height();
         if (bitmap->Width() < w + 1 || bitmap->Height() < h + 1)
             bitmap->SetSize(std::max(bitmap->Width(), w + 1), std::max(bitmap->Height(), h + 1));
         // The size change may have made a new canvas font selection necessary.
@@ -182,7 +184,7 @@ void VX_standard_grid::drawOneCell(int col, int row, const TRect& rect, TGridDra
         if (cell_.IsStateFlag(CELL_CHECKBOX))
             drawCellCheckbox();
         finishCellDrawing();
-        BitBlt(Canvas()->Handle(), rect.Left, rect.Top, w + 1, h + 1, DrawCanvas()->Handle(), 0, 0, SRCCOPY);
+        BitBlt(Canvas()->Handle(), place.Left, place.Top, w + 1, h + 1, DrawCanvas()->Handle(), 0, 0, SRCCOPY);
     }
     drawingCell_ = false;
 }
@@ -226,19 +228,21 @@ void VX_standard_grid::drawCellTextAndSubText()
     int format = cell_.textFlags;
     if (format & DT_RIGHT)
         format |= DT_NOCLIP;
-    HDC dc = DrawCanvas()->Handle();
+    // The canvas selects a changed font only when its handle is asked for: the handle is taken
+    // after each font change.
     const VX_FONT& font = fonts_[cell_.elem.font];
     TRect rect = textRect_;
     if (!cell_.text.IsEmpty()) {
         cell_.setCanvasFont(DrawCanvas());
-        const int used = DrawTextDC(dc, font.margin, cell_.GetTextColor(), rect, cell_.text, UINT(format));
+        const int used = DrawTextDC(DrawCanvas()->Handle(), font.margin, cell_.GetTextColor(), rect, cell_.text,
+                                    UINT(format));
         rect.Top += used;
     }
     if (!cell_.subText.IsEmpty()) {
         const TEXT_ELEM& grayed = textElems_[GRAYED_TEXT_ELEM];
         const VX_FONT& subFont = fonts_[grayed.font];
         DrawCanvas()->Font()->Assign(subFont.font);
-        DrawTextDC(dc, subFont.margin, grayed.textColor, rect, cell_.subText, UINT(format));
+        DrawTextDC(DrawCanvas()->Handle(), subFont.margin, grayed.textColor, rect, cell_.subText, UINT(format));
     }
 }
 

@@ -15,6 +15,7 @@ const std::vector<Page>& Pages()
         {L"text", L"Marked-up text", FillMarkedTextPage},
         {L"window_helpers", L"Window helpers", FillWindowHelpersPage},
         {L"drawing", L"Drawing helpers", FillDrawingPage},
+        {L"standard_grid", L"Standard grid", FillStandardGridPage},
     };
     return pages;
 }

@@ -32,5 +32,6 @@ void FillCanvasPage(vcl::TWinControl* page);
 void FillMarkedTextPage(vcl::TWinControl* page);
 void FillWindowHelpersPage(vcl::TWinControl* page);
 void FillDrawingPage(vcl::TWinControl* page);
+void FillStandardGridPage(vcl::TWinControl* page);
 
 } // namespace gallery

@@ -155,6 +155,19 @@ TEST_CASE("the sort arrow stands after a left text, after a centred one, and bef
                     break;
                 }
         CHECK(leftmost == expected);
+        // The arrow stands clear of the text.
+        TBitmap bare;
+        f.texts.clear();
+        f.grid->SetSortColNumber(-1);
+        f.paint(bare);
+        int textLeft = width, textRight = -1;
+        for (int x = 1; x < width - 1; ++x)
+            for (int y = cell.Top + 1; y < cell.Bottom - 1; ++y)
+                if (pixel(without, cell.Left + x, y) != pixel(bare, cell.Left + x, y)) {
+                    textLeft = std::min(textLeft, x);
+                    textRight = std::max(textRight, x);
+                }
+        CHECK((textRight < expected || textLeft > expected + 7));
     }
 }
 
