@@ -3,6 +3,8 @@
 // column, Enter on a link, Space on a check box) and the mouse wheel in both scrolling modes.
 #include "standard_grid_fixture.h"
 
+#include "vcl/StdCtrls.h"
+
 #include <doctest/doctest.h>
 
 #include <set>
@@ -241,4 +243,52 @@ TEST_CASE("the wheel moves the current row, or scrolls through scroll-bar messag
             CHECK(parentWheels == 0);
         }
     }
+}
+
+TEST_CASE("focus: OnEnter and OnExit run once each, with the grid as sender")
+{
+    GridForm f(4, 6);
+    auto* other = New<TEdit>(f.form);
+    other->SetParent(f.form);
+    other->SetBounds(0, 210, 100, 24);
+    std::vector<std::pair<std::string, TObject*>> seen;
+    f.grid->OnEnter = [&](TObject* sender) { seen.emplace_back("enter", sender); };
+    f.grid->OnExit = [&](TObject* sender) { seen.emplace_back("exit", sender); };
+    other->SetFocus();
+    Application->ProcessMessages();
+    seen.clear();
+    f.grid->SetFocus();
+    Application->ProcessMessages();
+    other->SetFocus();
+    Application->ProcessMessages();
+    const std::vector<std::pair<std::string, TObject*>> expected{{"enter", f.grid}, {"exit", f.grid}};
+    CHECK(seen == expected);
+}
+
+TEST_CASE("a cell handler that throws leaves the grid able to measure and paint")
+{
+    GridForm f(3, 4);
+    f.texts[{1, 2}] = L"a text long enough to wrap over several lines of a narrow column";
+    int throws = 1;
+    f.fill = [&](GridCellData&) {
+        if (throws > 0) {
+            --throws;
+            throw EAbort(L"stopped by the handler");
+        }
+    };
+    f.grid->DontUpdateView();
+    TBitmap bitmap;
+    f.paint(bitmap);
+    CHECK(throws == 0);
+    CHECK(f.grid->IsValidData());
+    f.grid->UpdateView();
+    CHECK(f.grid->RowHeights(2) > f.grid->DefaultRowHeight());
+    f.grid->Invalidate();
+    f.paint(bitmap);
+    const TRect cell = f.grid->CellRect(1, 2);
+    int ink = 0;
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+        for (int x = cell.Left; x < cell.Right; ++x)
+            ink += (unsigned(bitmap.Pixel(x, y)) & 0xFFFFFF) != 0xFFFFFF;
+    CHECK(ink > 0);
 }
