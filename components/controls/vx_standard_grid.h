@@ -242,8 +242,8 @@ public:
 protected:
     void Paint() override;
     void DrawCell(int col, int row, const vcl::TRect& rect, vcl::TGridDrawState state) override;
-    void CalcSizingState(int x, int y, vcl::TGridState& state, int& index, int& sizingPos, int& sizingOfs,
-                         vcl::TGridDrawInfo& fixedInfo) override;
+    // Touch mode widens the zones for fingers.
+    int SizingZoneWidth() const override { return touchMode ? 17 : 7; }
     bool SelectCell(int col, int row) override;
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;

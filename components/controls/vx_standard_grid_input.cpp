@@ -293,12 +293,6 @@ void VX_standard_grid::DblClick()
         OnDblClickHead(this, col, row);
 }
 
-void VX_standard_grid::CalcSizingState(int x, int y, TGridState& state, int& index, int& sizingPos,
-                                       int& sizingOfs, TGridDrawInfo& fixedInfo)
-{
-    TStringGrid::CalcSizingState(x, y, state, index, sizingPos, sizingOfs, fixedInfo);
-}
-
 // ---- keys and wheel ----
 
 void VX_standard_grid::handleArrowsChangeRow(WORD& key, TShiftState shift)

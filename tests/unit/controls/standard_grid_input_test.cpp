@@ -292,3 +292,20 @@ TEST_CASE("a cell handler that throws leaves the grid able to measure and paint"
             ink += (unsigned(bitmap.Pixel(x, y)) & 0xFFFFFF) != 0xFFFFFF;
     CHECK(ink > 0);
 }
+
+TEST_CASE("touch mode widens the zone where a column boundary can be dragged")
+{
+    for (bool touch : {false, true}) {
+        CAPTURE(touch);
+        GridForm f(4, 6);
+        f.grid->SetOptions(f.grid->Options() << goColSizing);
+        VX_standard_grid::touchMode = touch;
+        const int line = f.grid->CellRect(1, 0).Right;
+        const int y = f.middle(1, 0).Y;
+        post_and_process(f.grid, WM_LBUTTONDOWN, MK_LBUTTON, TPoint(line + 7, y));
+        post_and_process(f.grid, WM_MOUSEMOVE, MK_LBUTTON, TPoint(line + 27, y));
+        post_and_process(f.grid, WM_LBUTTONUP, 0, TPoint(line + 27, y));
+        VX_standard_grid::touchMode = false;
+        CHECK((f.grid->ColWidths(1) == 60) == !touch);
+    }
+}
