@@ -41,6 +41,7 @@ VX_FONT* fallback_font_table()
         font->SetName(UnicodeString(desc.name));
         font->SetSize(desc.size);
         font->SetCharset(desc.charset);
+        font->SetPitch(desc.pitch == 2 ? fpFixed : desc.pitch == 1 ? fpVariable : fpDefault);
         TFontStyles style;
         if (desc.style & 0x1)
             style << fsBold;
