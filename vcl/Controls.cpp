@@ -286,6 +286,16 @@ void TControl::WndProc(TMessage& message)
     default:
         break;
     }
+    if (message.Msg == CM_MOUSEWHEEL) {
+        // The VCL's route: the control's own handling, then its parent's, never the window's
+        // default (which would hand the parent a second WM_MOUSEWHEEL).
+        const TPoint pos(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+        message.Result = DoMouseWheel(KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)),
+                                      GET_WHEEL_DELTA_WPARAM(message.WParam), pos);
+        if (!message.Result && parent_)
+            message.Result = parent_->Perform(CM_MOUSEWHEEL, message.WParam, message.LParam);
+        return;
+    }
     if (is_mouse_message(message.Msg) || message.Msg == WM_MOUSEWHEEL) {
         handleMouse(message);
         return;

@@ -40,6 +40,8 @@ constexpr UINT CM_CTL3DCHANGED = CM_BASE + 16, CM_PARENTCTL3DCHANGED = CM_BASE +
 // Sent to the form's active control when a mouse button goes down on a control of the form
 // (LParam: that control), so that a dropped-down part of the active control can close.
 constexpr UINT CM_CANCELMODE = CM_BASE + 4;
+// The mouse wheel on its way from the control under it (or the focused one) up its parents.
+constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_CHARTOITEM = CN_BASE + WM_CHARTOITEM, CN_COMMAND = CN_BASE + WM_COMMAND,
                CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN, CN_CTLCOLORDLG = CN_BASE + WM_CTLCOLORDLG,

@@ -48,14 +48,9 @@ void TControl::handleMouse(TMessage& message)
         break;
     }
     switch (message.Msg) {
-    case WM_MOUSEWHEEL: {
-        const TPoint pos(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
-        message.Result = DoMouseWheel(KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)),
-                                      GET_WHEEL_DELTA_WPARAM(message.WParam), pos);
-        if (!message.Result)
-            DefaultHandler(message);
+    case WM_MOUSEWHEEL:
+        message.Result = Perform(CM_MOUSEWHEEL, message.WParam, message.LParam);
         return;
-    }
     case WM_MOUSEMOVE:
         MouseMove(shift, x, y);
         break;

@@ -54,12 +54,13 @@ void TFont::Assign(TPersistent* source)
 {
     if (auto* font = dynamic_cast<TFont*>(source)) {
         const bool sameGdiFont = name_ == font->name_ && height_ == font->height_ && style_ == font->style_ &&
-                                 charset_ == font->charset_;
+                                 charset_ == font->charset_ && pitch_ == font->pitch_;
         name_ = font->name_;
         height_ = font->height_;
         color_ = font->color_;
         style_ = font->style_;
         charset_ = font->charset_;
+        pitch_ = font->pitch_;
         Changed(!sameGdiFont);
         return;
     }
@@ -76,6 +77,7 @@ HFONT TFont::Handle()
         log.lfUnderline = style_.Contains(fsUnderline);
         log.lfStrikeOut = style_.Contains(fsStrikeOut);
         log.lfCharSet = charset_;
+        log.lfPitchAndFamily = BYTE(pitch_);
         log.lfQuality = DEFAULT_QUALITY;
         lstrcpynW(log.lfFaceName, name_.c_str(), LF_FACESIZE);
         handle_ = CreateFontIndirectW(&log);
@@ -96,6 +98,8 @@ void TFont::SetColor(TColor color) { change(color_, color, false); }
 void TFont::SetStyle(TFontStyles style) { change(style_, style); }
 
 void TFont::SetCharset(BYTE charset) { change(charset_, charset); }
+
+void TFont::SetPitch(TFontPitch pitch) { change(pitch_, pitch); }
 
 // --- TPen --------------------------------------------------------------------------------------
 

@@ -83,6 +83,9 @@ private:
     std::vector<TCanvas*> selectedIn_;
 };
 
+// The font's pitch: its GDI value (DEFAULT_PITCH, VARIABLE_PITCH, FIXED_PITCH).
+enum TFontPitch : unsigned char { fpDefault = DEFAULT_PITCH, fpVariable = VARIABLE_PITCH, fpFixed = FIXED_PITCH };
+
 class TFont : public TGraphicsObject {
 public:
     TFont();
@@ -103,6 +106,8 @@ public:
     void SetStyle(TFontStyles style);
     BYTE Charset() const { return charset_; }
     void SetCharset(BYTE charset);
+    TFontPitch Pitch() const { return pitch_; }
+    void SetPitch(TFontPitch pitch);
     int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
 
@@ -112,6 +117,7 @@ private:
     TColor color_ = clWindowText;
     TFontStyles style_;
     BYTE charset_ = DEFAULT_CHARSET;
+    TFontPitch pitch_ = fpDefault;
     int pixelsPerInch_ = 96;
 };
 

@@ -204,6 +204,8 @@ protected:
     // Whether (x, y) lies on a boundary that the mouse can drag, and which one.
     virtual void CalcSizingState(int x, int y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
                                  TGridDrawInfo& fixedInfo);
+    // The width of the zone around a boundary that the mouse can grab, centred on a thinner line.
+    virtual int SizingZoneWidth() const { return 7; }
     virtual void ColumnMoved(int fromIndex, int toIndex);
     virtual void RowMoved(int fromIndex, int toIndex);
     virtual bool BeginColumnDrag(int& origin, int& destination, const TPoint& mousePt);

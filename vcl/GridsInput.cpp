@@ -16,13 +16,13 @@ constexpr UINT scrollInterval = 60;
 
 // Whether pos lies in the hit zone of a boundary of the scrolled cells of an axis; sets the
 // sizing values when it does.
-bool calc_axis_state(const TGridAxisDrawInfo& axis, int pos, int& index, int& sizingPos, int& sizingOfs)
+bool calc_axis_state(const TGridAxisDrawInfo& axis, int pos, int zone, int& index, int& sizingPos, int& sizingOfs)
 {
     int line = axis.FixedBoundary;
     int range = axis.EffectiveLineWidth;
     int back = 0;
-    if (range < 7) {
-        range = 7;
+    if (range < zone) {
+        range = zone;
         back = (range - axis.EffectiveLineWidth) / 2;
     }
     for (int i = axis.FirstGridCell; i < axis.GridCellCount; ++i) {
@@ -73,12 +73,12 @@ void TCustomGrid::CalcSizingState(int x, int y, TGridState& state, int& index, i
     if (x > fixedInfo.Horz.FixedBoundary && options_.Contains(goColSizing)) {
         if (y >= fixedInfo.Vert.FixedBoundary)
             return;
-        if (calc_axis_state(fixedInfo.Horz, x, index, sizingPos, sizingOfs))
+        if (calc_axis_state(fixedInfo.Horz, x, SizingZoneWidth(), index, sizingPos, sizingOfs))
             state = gsColSizing;
     } else if (y > fixedInfo.Vert.FixedBoundary && options_.Contains(goRowSizing)) {
         if (x >= fixedInfo.Horz.FixedBoundary)
             return;
-        if (calc_axis_state(fixedInfo.Vert, y, index, sizingPos, sizingOfs))
+        if (calc_axis_state(fixedInfo.Vert, y, SizingZoneWidth(), index, sizingPos, sizingOfs))
             state = gsRowSizing;
     }
     if (state == gsNormal)

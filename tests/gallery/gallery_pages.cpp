@@ -24,6 +24,7 @@ const std::vector<Page>& Pages()
 #ifdef GALLERY_32BIT_CONTROLS
         {L"groups", L"Groups and sums", FillGroupsPage},
 #endif
+        {L"standard_grid", L"Standard grid", FillStandardGridPage},
     };
     return pages;
 }

@@ -40,5 +40,6 @@ void FillPlanControlPage(vcl::TWinControl* page);
 void FillEntryControlsPage(vcl::TWinControl* page);
 // Only where the controls of the 32-bit build are compiled in.
 void FillGroupsPage(vcl::TWinControl* page);
+void FillStandardGridPage(vcl::TWinControl* page);
 
 } // namespace gallery

@@ -432,3 +432,20 @@ TEST_CASE("a bitmap keeps the pixel format it is given")
         CHECK(row[5] == 10);
     }
 }
+
+TEST_CASE("a font's pitch reaches its GDI font and travels with Assign")
+{
+    const std::pair<TFontPitch, BYTE> cases[] = {{fpDefault, DEFAULT_PITCH}, {fpVariable, VARIABLE_PITCH},
+                                                 {fpFixed, FIXED_PITCH}};
+    for (const auto& [pitch, gdi] : cases) {
+        CAPTURE(int(gdi));
+        TFont font;
+        font.SetPitch(pitch);
+        TFont copy;
+        copy.Assign(&font);
+        CHECK(copy.Pitch() == pitch);
+        LOGFONTW log{};
+        REQUIRE(GetObjectW(copy.Handle(), sizeof(log), &log) == int(sizeof(log)));
+        CHECK((log.lfPitchAndFamily & 0x3) == gdi);
+    }
+}

@@ -260,3 +260,57 @@ TEST_CASE("a control whose exit takes the focus back is left once and entered on
     CHECK(events == "exit;other enter;");
     form->Free();
 }
+
+namespace {
+
+// A panel that records the wheel messages reaching it and may claim the wheel.
+class WheelPanel : public TPanel {
+public:
+    explicit WheelPanel(TComponent* owner) : TPanel(owner) {}
+    int windowWheels = 0;
+    int routedWheels = 0;
+
+protected:
+    void WndProc(TMessage& message) override
+    {
+        windowWheels += message.Msg == WM_MOUSEWHEEL;
+        routedWheels += message.Msg == CM_MOUSEWHEEL;
+        TPanel::WndProc(message);
+    }
+};
+
+} // namespace
+
+TEST_CASE("a wheel the control leaves unhandled goes up its parents as CM_MOUSEWHEEL, once")
+{
+    for (bool childHandles : {false, true}) {
+        CAPTURE(childHandles);
+        auto* form = New<TForm>(nullptr);
+        form->SetBounds(60, 60, 300, 200);
+        auto* outer = New<WheelPanel>(form);
+        outer->SetParent(form);
+        outer->SetBounds(0, 0, 280, 160);
+        auto* edit = New<TEdit>(form);
+        edit->SetParent(outer);
+        edit->SetBounds(10, 10, 120, 24);
+        int childSeen = 0, formSeen = 0;
+        edit->OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+            CHECK(delta == -120);
+            ++childSeen;
+            handled = childHandles;
+        };
+        form->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) {
+            ++formSeen;
+            handled = true;
+        };
+        form->Show();
+        Application->ProcessMessages();
+        PostMessageW(edit->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(80, 80));
+        Application->ProcessMessages();
+        CHECK(childSeen == 1);
+        CHECK(outer->windowWheels == 0);
+        CHECK(outer->routedWheels == (childHandles ? 0 : 1));
+        CHECK(formSeen == (childHandles ? 0 : 1));
+        form->Free();
+    }
+}
