@@ -1,11 +1,13 @@
 #include "vcl/ControlsPublished.h"
 
+#include "vcl/Buttons.h"
 #include "vcl/ClassesStreaming.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/GraphicsStreaming.h"
+#include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 
 #include <utility>
@@ -275,6 +277,17 @@ void registerStandardControls()
             IntProperty("Interval", &TTimer::Interval, &TTimer::SetInterval),
             EventProperty("OnTimer", &TTimer::OnTimer),
         });
+
+    // The size of the images: a list read from a form is filled by its owner's code.
+    RegisterPublished<TCustomImageList>(
+        "TCustomImageList", "TComponent",
+        {
+            IntProperty("Width", &TCustomImageList::Width, &TCustomImageList::SetWidth),
+            IntProperty("Height", &TCustomImageList::Height, &TCustomImageList::SetHeight),
+        });
+    RegisterPublished<TImageList>("TImageList", "TCustomImageList", {});
+    // Its own properties are not published yet; the control's ones reach the classes built on it.
+    RegisterPublished<TSpeedButton>("TSpeedButton", "TControl", {});
 }
 
 void registerClasses()
@@ -286,6 +299,7 @@ void registerClasses()
     RegisterComponentClass<TStringGrid>("TStringGrid");
     RegisterComponentClass<TProgressBar>("TProgressBar");
     RegisterComponentClass<TTimer>("TTimer");
+    RegisterComponentClass<TImageList>("TImageList");
 }
 
 } // namespace

@@ -53,6 +53,9 @@ void registerButton()
             accessor("ImageCheckIndex", pkInteger, &VX_Button::ImageCheckIndex, &VX_Button::set_check_i).SetDefault(-1),
             accessor("IconIndex", pkInteger, &VX_Button::IconIndex, &VX_Button::set_icon_i).SetDefault(-1),
             accessor("Enabled", pkBool, &VX_Button::get_enabled, &VX_Button::set_enabled).SetDefault(true),
+            // OnMouseEnter and OnMouseLeave are the control's own events, published with it.
+            ComponentProperty("ImageList", &VX_Button::set_img_list),
+            ComponentProperty("IconList", &VX_Button::set_icon_list),
         });
 }
 
@@ -73,6 +76,8 @@ void registerCustomButton()
             accessor("Separator", pkBool, &B::Separator, &B::setSeparator).SetDefault(false),
             accessor("ShowCaption", pkBool, &B::ShowCaption, &B::setShowCaption).SetDefault(true),
             accessor("AutoSize", pkBool, &B::AutoSize, &B::SetAutoSize).SetDefault(false),
+            ComponentProperty("ImageList", &B::setImageList),
+            ComponentProperty("MenuItem", &B::setMenuItem),
         });
 }
 
@@ -91,6 +96,7 @@ void registerEditButton()
                              enumeration("Type", &B::Type, &B::set_type, {"EBT_COMBO", "EBT_IMAGE"}).SetDefault(EBT_COMBO),
                              accessor("ImageIndex", pkInteger, &B::ImageIndex, &B::set_image_index).SetDefault(0),
                              visualStyles,
+                             ComponentProperty("Images", &B::set_images),
                          });
 }
 

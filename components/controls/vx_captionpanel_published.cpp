@@ -34,6 +34,9 @@ void registerCaptionPanel()
                        [](P* p, std::int64_t v) { p->set_images(1, int(v)); }),
             ObjectProperty("CaptionFont", [](TPersistent* o) -> TPersistent* { return static_cast<P*>(o)->CaptionFont(); }),
             ObjectProperty("Colors", [](TPersistent* o) -> TPersistent* { return static_cast<P*>(o)->Colors(); }),
+            ComponentProperty("Images", &P::SetImages),
+            EventProperty("OnCollapse", &P::OnCollapse),
+            EventProperty("OnExpand", &P::OnExpand),
         });
 }
 
