@@ -50,6 +50,11 @@ public:
     vcl::TColor get_color(int index) const { return index >= 0 && index < 4 ? colors_[index] : vcl::clNone; }
     // Pixels between the report's left edge and column col.
     int left_move(int col) const { return col * cellSize_; }
+    // The sum of (column width + grid line width) over columns first .. end - 1, 0 when
+    // first >= end; a negative first starts at 0. Only the 32-bit build defines it.
+    int get_some_cols_width(int first, int end) const;
+    // The width of the columns scrolled out at the left. Only the 32-bit build defines it.
+    int left_col_shift() const;
 
     bool DrawFrames() const { return drawFrames_; }
     void SetDrawFrames(bool draw) { drawFrames_ = draw; }

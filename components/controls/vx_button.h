@@ -25,6 +25,9 @@ public:
     VX_Colors* Colors() { return colors_; }
     void SetColors(VX_Colors* colors) { colors_->Assign(colors); }
     bool Checked() const { return checked_; }
+    // The drawing state from Checked, Enabled and Hover: 1 enabled, 2 hovered, 4 disabled; 5, 6, 8
+    // when checked. Only the 32-bit build defines it.
+    int get_btn_state() const;
     // Checking unchecks the parent's other VX_Buttons; the button repaints at once.
     void set_checked(bool value);
     // bt_RADIO_BUTTON draws the check mark of a checked button; grouping does not depend on it.

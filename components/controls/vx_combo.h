@@ -21,6 +21,9 @@ public:
     int ComboHeight() const { return comboHeight_; }
     // Stores the height of the selection field and hands it to the window (CB_SETITEMHEIGHT -1).
     void set_combo_height(int height);
+    // Widens the drop-down list to `width` when the control is narrower. Only the 32-bit build
+    // defines it.
+    void SetDropdownMinWidth(int width);
     bool InsertMode() const { return insertMode_; }
     void set_insert_mode(bool insert) override { insertMode_ = insert; }
     // The key of the last key-down; 0 after a change of the text.

@@ -10,7 +10,8 @@ public:
 
     void save_contents() override { oldText_ = Text(); }
     void return_contents() override { SetText(oldText_); }
-    const vcl::UnicodeString& get_old_text() const { return oldText_; }
+    // The text saved on entering (a copy). Only the 32-bit build defines it.
+    vcl::UnicodeString get_old_text() const;
 
 protected:
     void DoExit() override

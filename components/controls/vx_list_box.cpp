@@ -40,14 +40,6 @@ int VX_list_box::get_col_widths(int index) const
     return index >= 0 && index < ColCount() ? colWidths_[size_t(index)] : 0;
 }
 
-void VX_list_box::set_col_count(int count) { colWidths_.resize(size_t(count < 1 ? 1 : count), 50); }
-
-void VX_list_box::set_col_widths(int index, int width)
-{
-    if (index >= 0 && index < ColCount())
-        colWidths_[size_t(index)] = width;
-}
-
 void VX_list_box::set_color(int index, TColor colour)
 {
     if (colors_.set(index, colour, 4))

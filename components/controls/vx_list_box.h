@@ -36,7 +36,9 @@ public:
     int ColCount() const { return int(colWidths_.size()); }
     // 0 for an index outside 0 .. column count - 1.
     int get_col_widths(int index) const;
-    // At least one column; new columns are 50 pixels wide.
+    // The only way to give the list more columns (the combo edit's list draws them). New columns
+    // are 50 pixels wide; a negative count changes nothing; an index outside the columns is
+    // ignored. Only the 32-bit build defines them.
     void set_col_count(int count);
     void set_col_widths(int index, int width);
 
