@@ -138,19 +138,35 @@ vcl::TListItem* TColumnDialog::addItem(int index, TColumn* column, int state)
     return item;
 }
 
-void TColumnDialog::LoadColumns(TColumns* columns)
+std::vector<TColumn*> TColumnDialog::itemColumns() const
 {
-    columns_ = columns;
+    std::vector<TColumn*> columns;
+    for (int i = 0; i < list_->Items()->Count(); ++i)
+        columns.push_back(getColumn(list_->Items()->Item(i)));
+    return columns;
+}
+
+void TColumnDialog::fillItems(const std::vector<TColumn*>& columns, bool defaults)
+{
     list_->Items()->BeginUpdate();
     list_->Items()->Clear();
-    for (int i = 0; i < columns->Count(); ++i) {
-        TColumn* column = columns->getItem(i);
-        addItem(i, column, (column->Visible() ? 1 : 0) + (i == 0 ? lockedState : 0));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const bool shown = defaults ? columns[i]->DefaultVisible : columns[i]->Visible();
+        addItem(int(i), columns[i], (shown ? 1 : 0) + (i == 0 ? lockedState : 0));
     }
     list_->Items()->EndUpdate();
     if (list_->Items()->Count() > 0)
         list_->SetSelected(list_->Items()->Item(0));
     updateButtons();
+}
+
+void TColumnDialog::LoadColumns(TColumns* columns)
+{
+    columns_ = columns;
+    std::vector<TColumn*> inOrder;
+    for (int i = 0; i < columns->Count(); ++i)
+        inOrder.push_back(columns->getItem(i));
+    fillItems(inOrder, false);
     SetClientHeight(21 * columns->Count() + 60);
 }
 
@@ -161,9 +177,7 @@ void TColumnDialog::SaveColumns()
     if (!columns_)
         return;
     // Ascending positions: each column taken to its place leaves the places before it alone.
-    std::vector<TColumn*> order;
-    for (int i = 0; i < list_->Items()->Count(); ++i)
-        order.push_back(getColumn(list_->Items()->Item(i)));
+    const std::vector<TColumn*> order = itemColumns();
     columns_->BeginUpdate();
     for (size_t i = 0; i < order.size(); ++i) {
         order[i]->SetIndex(int(i));
@@ -226,21 +240,12 @@ void TColumnDialog::restoreDefaults()
 {
     if (!columns_)
         return;
-    std::vector<TColumn*> order;
-    for (int i = 0; i < list_->Items()->Count(); ++i)
-        order.push_back(getColumn(list_->Items()->Item(i)));
+    std::vector<TColumn*> order = itemColumns();
     std::stable_sort(order.begin(), order.end(), [](TColumn* a, TColumn* b) { return a->ID() < b->ID(); });
-    list_->Items()->BeginUpdate();
-    list_->Items()->Clear();
-    for (size_t i = 0; i < order.size(); ++i) {
-        addItem(int(i), order[i], (order[i]->DefaultVisible ? 1 : 0) + (i == 0 ? lockedState : 0));
-        // Kept even when the dialog is cancelled.
-        order[i]->UpdateWidth();
-    }
-    list_->Items()->EndUpdate();
-    if (list_->Items()->Count() > 0)
-        list_->SetSelected(list_->Items()->Item(0));
-    updateButtons();
+    fillItems(order, true);
+    // Kept even when the dialog is cancelled.
+    for (TColumn* column : order)
+        column->UpdateWidth();
 }
 
 vcl::TListItem* TColumnDialog::stateItemAt(int x, int y)

@@ -7,6 +7,8 @@
 #include "vcl/StdCtrls.h"
 #include "vx_sizeform.h"
 
+#include <vector>
+
 class VX_custom_button;
 class VX_Panel;
 
@@ -49,6 +51,11 @@ private:
     // The item whose state image lies under the point, or null.
     vcl::TListItem* stateItemAt(int x, int y);
     vcl::TListItem* addItem(int index, TColumn* column, int state);
+    // The columns behind the items, in list order.
+    std::vector<TColumn*> itemColumns() const;
+    // One item per column, in that order, checked by Visible or by DefaultVisible; the first
+    // selected.
+    void fillItems(const std::vector<TColumn*>& columns, bool defaults);
 
     TColumns* columns_ = nullptr;
     vcl::TListView* list_;

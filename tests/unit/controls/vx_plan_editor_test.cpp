@@ -454,3 +454,27 @@ TEST_CASE("the user's keys and clicks on a form with default and cancel buttons"
         CHECK(f.exits[0].value.Checked);
     }
 }
+
+TEST_CASE("a plan without a window still opens and closes an editor")
+{
+    auto* plan = vcl::New<TPlan>(nullptr);
+    plan->Columns()->Add(L"a", 80, true)->Editor = etText;
+    plan->SetBounds(0, 0, 400, 200);
+    Smp_Node_Ex node;
+    plan->Rows.Add(&node);
+    plan->OnCellSetData = [](vcl::TObject*, TCell& cell) { cell.Value.Text = L"old"; };
+    std::vector<vcl::UnicodeString> told;
+    plan->OnEditorExit = [&](vcl::TObject*, TRow*, TColumn*, TEditorValue& value) {
+        told.push_back(value.Text);
+        return true;
+    };
+    plan->ShowEditor(plan->Rows.Rows[0], plan->Columns()->getItem(0), 0);
+    REQUIRE(plan->ActiveEditor());
+    CHECK(text8(plan->ActiveEditor()->GetText()) == "old");
+    plan->ActiveEditor()->SetText(L"new");
+    plan->HideEditor(true);
+    CHECK_FALSE(plan->ActiveEditor());
+    REQUIRE(told.size() == 1);
+    CHECK(text8(told[0]) == "new");
+    plan->Free();
+}
