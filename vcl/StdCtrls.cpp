@@ -231,6 +231,12 @@ void TCustomEdit::CreateParams(TCreateParams& params)
         params.Style |= ES_NOHIDESEL;
     if (oemConvert_)
         params.Style |= ES_OEMCONVERT;
+    if (numbersOnly_)
+        params.Style |= ES_NUMBER;
+    if (alignment_ == taRightJustify)
+        params.Style |= ES_RIGHT;
+    else if (alignment_ == taCenter)
+        params.Style |= ES_CENTER;
     if (borderStyle_ == bsSingle) {
         if (Ctl3D())
             params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -282,6 +288,18 @@ void TCustomEdit::SetHideSelection(bool hide)
 void TCustomEdit::SetOEMConvert(bool convert)
 {
     oemConvert_ = convert;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetNumbersOnly(bool numbersOnly)
+{
+    numbersOnly_ = numbersOnly;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetAlignment(TAlignment alignment)
+{
+    alignment_ = alignment;
     RecreateWnd();
 }
 

@@ -136,6 +136,11 @@ public:
     // Typed characters go through the OEM code page and back (ES_OEMCONVERT).
     bool OEMConvert() const { return oemConvert_; }
     void SetOEMConvert(bool convert);
+    // Only digits can be typed (ES_NUMBER); pasted text is not checked, as on the platform.
+    bool NumbersOnly() const { return numbersOnly_; }
+    void SetNumbersOnly(bool numbersOnly);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
     bool Modified();
     void SetModified(bool modified);
     // Selection in characters, 0-based, as the VCL's SelStart and SelLength.
@@ -166,6 +171,8 @@ private:
     bool hideSelection_ = true;
     bool oemConvert_ = false;
     bool modified_ = false;
+    bool numbersOnly_ = false;
+    TAlignment alignment_ = taLeftJustify;
 };
 
 class TEdit : public TCustomEdit {

@@ -294,6 +294,11 @@ void DecodeTime(TDateTime value, Word& hour, Word& minute, Word& second, Word& m
 // settings' separators), quoted text as it is. An empty picture is "c".
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value, const TFormatSettings& settings);
+// The date of a text in the settings' short date order (the order of d, m and y in
+// ShortDateFormat) with their DateSeparator: day, month and year, or day and month of this year;
+// a year below 100 lies within 50 years of this one. False, value unchanged, for anything else.
+bool TryStrToDate(const UnicodeString& text, TDateTime& value);
+bool TryStrToDate(const UnicodeString& text, TDateTime& value, const TFormatSettings& settings);
 
 // ---------------------------------------------------------------------------------------------
 // Paths and files

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <vector>
 
 namespace vcl {
 
@@ -328,6 +329,66 @@ UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value)
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value, const TFormatSettings& settings)
 {
     return UnicodeString(DateTimeFormatter(value, settings).run(format.str()));
+}
+
+bool TryStrToDate(const UnicodeString& text, TDateTime& value) { return TryStrToDate(text, value, FormatSettings); }
+
+bool TryStrToDate(const UnicodeString& text, TDateTime& value, const TFormatSettings& settings)
+{
+    // The order of the parts: first appearance of each letter in the short date format.
+    std::wstring order;
+    for (wchar_t c : settings.ShortDateFormat.str()) {
+        const wchar_t lower = wchar_t(std::towlower(c));
+        if ((lower == L'd' || lower == L'm' || lower == L'y') && order.find(lower) == std::wstring::npos)
+            order += lower;
+    }
+    if (order.size() != 3)
+        order = L"mdy";
+    std::vector<int> numbers;
+    const std::wstring& s = text.str();
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < s.size() && s[i] == L' ')
+            ++i;
+    };
+    skipBlanks();
+    while (true) {
+        const size_t start = i;
+        long long n = 0;
+        while (i < s.size() && s[i] >= L'0' && s[i] <= L'9' && i - start < 5)
+            n = n * 10 + (s[i++] - L'0');
+        if (i == start || numbers.size() == 3)
+            return false;
+        numbers.push_back(int(n));
+        skipBlanks();
+        if (i == s.size())
+            break;
+        if (s[i++] != settings.DateSeparator)
+            return false;
+        skipBlanks();
+    }
+    if (numbers.size() < 2)
+        return false;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    int day = 0, month = 0, year = now.wYear;
+    size_t k = 0;
+    for (wchar_t part : order) {
+        if (part == L'y' && numbers.size() == 2)
+            continue;
+        const int n = numbers[k++];
+        (part == L'd' ? day : part == L'm' ? month : year) = n;
+    }
+    if (numbers.size() == 3 && year < 100) {
+        const int threshold = now.wYear - 50;
+        year += threshold / 100 * 100;
+        if (year < threshold)
+            year += 100;
+    }
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > int(days_in_month(unsigned(year), unsigned(month))))
+        return false;
+    value = EncodeDate(Word(year), Word(month), Word(day));
+    return true;
 }
 
 } // namespace vcl

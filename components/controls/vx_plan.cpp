@@ -45,6 +45,13 @@ TPlan::~TPlan()
     if (!layoutName_.IsEmpty())
         columns_->Save(layoutName_);
     hint_->Free();
+    // The editors' handlers call into the plan: they go before its parts do.
+    editor_ = nullptr;
+    editorRow_ = nullptr;
+    editorColumn_ = nullptr;
+    vcl::Free(textEditor_);
+    vcl::Free(numberEditor_);
+    vcl::Free(dateEditor_);
     delete colors_;
     delete columns_;
     delete bitmap_;

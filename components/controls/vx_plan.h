@@ -10,6 +10,8 @@
 #include "vcl/ImgList.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/ComCtrls.h"
 #include "vx_plan_calendar.h"
 #include "vx_plan_cell.h"
 #include "vx_plan_columns.h"
@@ -219,9 +221,24 @@ public:
     void SelectNextRow(int n);
     void Popup(int which, int x, int y, bool invalidate);
 
-    // The in-place editing of a cell: a check cell toggles through OnEditorExit.
+    // The in-place editing of a cell by its column's Editor: a one-line edit, a numbers-only
+    // edit or a date picker over the cell (made once, reused); a check cell toggles through
+    // OnEditorExit without a control. key is the key that opened it (0: the mouse).
     void ShowEditor(TRow* row, TColumn* column, WORD key);
+    // Tells OnEditorExit a changed value when accept (a false answer keeps the editor open),
+    // then hides the editor. The value goes to the row and column the editor was opened on.
     void HideEditor(bool accept);
+    // The open editor control, or null.
+    vcl::TWinControl* ActiveEditor() const { return editor_; }
+    // The cell's value when the editor opened.
+    const TEditorValue& OldValue() const { return oldValue_; }
+    TRow* EditorRow() const { return editorRow_; }
+    TColumn* EditorColumn() const { return editorColumn_; }
+    // The editor controls' handlers: Tab and Enter accept, Escape drops, the picker's close-up
+    // accepts.
+    void editorKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void editorKeyPress(vcl::TObject* sender, wchar_t& key);
+    void dateCloseUp(vcl::TObject* sender);
 
     // Auto-scroll while a link is drawn near an edge.
     void createTimer(int interval, int code, bool vertical);
@@ -316,6 +333,18 @@ private:
     void invalidateGuide(int width);
     TWork* workAt(int rowIndex, int x);
     vcl::TTimer* timer_ = nullptr;
+    // The editor controls, made on first use; the open one and the cell it was opened on.
+    vcl::TEdit* textEditor_ = nullptr;
+    vcl::TEdit* numberEditor_ = nullptr;
+    vcl::TDateTimePicker* dateEditor_ = nullptr;
+    vcl::TWinControl* editor_ = nullptr;
+    TRow* editorRow_ = nullptr;
+    TColumn* editorColumn_ = nullptr;
+    TEditorValue oldValue_;
+    bool hidingEditor_ = false;
+    vcl::TWinControl* editorFor(TEditorType type);
+    // After a rebuild: the editor's row found again by its node or node data, else it closes.
+    void refindEditorRow(Smp_Node_Ex* node, void* data);
     TRow* hintRow_ = nullptr;
     TColumn* hintColumn_ = nullptr;
     int timerCode_ = 0;

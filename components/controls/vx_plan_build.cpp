@@ -14,6 +14,8 @@ void TPlan::setRoot(Smp_Node_Ex* root)
     Smp_Node_Ex* currentNode = CurrentRow ? CurrentRow->Node : nullptr;
     void* currentData = CurrentRow ? CurrentRow->NodeData : nullptr;
     void* workData = SelectedWork ? SelectedWork->Data : nullptr;
+    Smp_Node_Ex* editorNode = editorRow_ ? editorRow_->Node : nullptr;
+    void* editorData = editorRow_ ? editorRow_->NodeData : nullptr;
 
     SelectedWork = nullptr;
     CurrentRow = nullptr;
@@ -57,6 +59,7 @@ void TPlan::setRoot(Smp_Node_Ex* root)
     }
 
     building_ = false;
+    refindEditorRow(editorNode, editorData);
     Rows.Update();
 }
 

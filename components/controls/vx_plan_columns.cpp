@@ -174,6 +174,9 @@ void TColumns::Notify(vcl::TCollectionItem* item, vcl::TCollectionNotification a
     vcl::TOwnedCollection::Notify(item, action);
     if (action != vcl::cnAdded && plan_ && plan_->CurrentColumn == item)
         plan_->CurrentColumn = nullptr;
+    // An editor open on a column that goes has no cell left to report to.
+    if (action != vcl::cnAdded && plan_ && plan_->EditorColumn() == item)
+        plan_->HideEditor(false);
 }
 
 TColumn* TColumns::First(bool all) const

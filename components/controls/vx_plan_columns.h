@@ -90,6 +90,9 @@ public:
     TColumn* getId(int id) const;
     TPlan* getPlan() const { return plan_; }
 
+    // The column dialog, modal: on OK the columns take the order and visibility chosen there.
+    void ShowDialog();
+
     // Order, widths and visibility as one binary value named `name` under
     // HKEY_CURRENT_USER\Software\Veltraxo\Common: per column, by ascending collection ID, its
     // index, width and visibility as little-endian int32s. Failures are silent.

@@ -66,6 +66,9 @@ void TPlan::KeyDown(WORD& key, vcl::TShiftState shift)
     if (key != VK_RETURN && (character < 32 || character > 255))
         return;
     ShowEditor(CurrentRow, CurrentColumn, key);
+    // The key that opened the editor is its first input; Enter only opens it.
+    if (editor_ && key != VK_RETURN)
+        PostKeyEx(editor_, key, shift);
 }
 
 void TPlan::KeyPress(wchar_t& key)

@@ -361,11 +361,13 @@ void TPlan::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int
         break;
     }
     toIdle();
+    HeaderPressed = false;
     if (ColumnButtonPressed) {
         ColumnButtonPressed = false;
         InvalidateRect(0, 0, HeaderButtonWidth, HeaderHeight());
+        if (x >= 0 && x < HeaderButtonWidth && y >= 0 && y < HeaderHeight())
+            columns_->ShowDialog();
     }
-    HeaderPressed = false;
 }
 
 void TPlan::createTimer(int interval, int code, bool vertical)

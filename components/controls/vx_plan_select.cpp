@@ -1,4 +1,4 @@
-// The plan's current cell, selected work and rows, popups, and the check-cell toggle.
+// The plan's current cell, selected work and rows, and popups.
 #include "vx_plan.h"
 
 #include <algorithm>
@@ -80,24 +80,5 @@ void TPlan::Popup(int which, int x, int y, bool invalidate)
     const vcl::TPoint screen = HandleAllocated() ? ClientToScreen(vcl::TPoint(x, y)) : vcl::TPoint(x, y);
     menu->Popup(screen.X, screen.Y);
 }
-
-void TPlan::ShowEditor(TRow* row, TColumn* column, WORD key)
-{
-    HideEditor(false);
-    if (!row || !column || column->Editor == etNone || ReadOnly)
-        return;
-    TCell cell(row, column);
-    cell.Init(column, column->Editor != etNone ? vcl::clWhite : colors_->Background());
-    if (OnCellSetData)
-        OnCellSetData(this, cell);
-    if (cell.Disabled || column->Editor != etBool)
-        return;
-    TEditorValue value(etBool);
-    value.Checked = !cell.Value.Checked;
-    if (OnEditorExit && (key == 0 || key == VK_RETURN || key == VK_SPACE))
-        OnEditorExit(this, row, column, value);
-}
-
-void TPlan::HideEditor(bool) {}
 
 } // namespace VX

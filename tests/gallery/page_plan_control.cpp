@@ -1,6 +1,6 @@
 // The live plan control in its three time scales: a small project tree with works, milestones,
 // a summary bracket, links, the current cell, a selected work, date lines and a billing period;
-// the week view shows a move being dragged.
+// the week view shows a move being dragged, the month view a cell's number editor.
 #include "gallery_layout.h"
 
 #include "smp_tree.h"
@@ -116,7 +116,10 @@ void FillPlanControlPage(TWinControl* page)
     TPlan* weeks = makePlan(page, Margin + 208, vtWeeks, 30);
     weeks->MouseState = TPlan::msMove;
     weeks->Drag.Shift = 7;
-    makePlan(page, Margin + 416, vtMonths, 40);
+    TPlan* months = makePlan(page, Margin + 416, vtMonths, 40);
+    // The number editor open on the current row's day count.
+    months->SelectCell(months->Rows.Rows[2], months->Columns()->getItem(1));
+    months->ShowEditor(months->Rows.Rows[2], months->Columns()->getItem(1), 0);
 }
 
 } // namespace gallery

@@ -142,6 +142,9 @@ bool move_mouse(POINT screen);
 bool mouse_down(POINT screen);
 bool mouse_up(POINT screen);
 bool click_at(POINT screen);
+// The right button, for context menus.
+bool right_mouse_down(POINT screen);
+bool right_mouse_up(POINT screen);
 
 // One item of a shown pop-up menu (a window of class "#32768").
 struct MenuItemSeen {

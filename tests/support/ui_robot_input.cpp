@@ -30,6 +30,8 @@ bool move_mouse(POINT screen) { return send(screen, 0); }
 bool mouse_down(POINT screen) { return send(screen, MOUSEEVENTF_LEFTDOWN); }
 bool mouse_up(POINT screen) { return send(screen, MOUSEEVENTF_LEFTUP); }
 bool click_at(POINT screen) { return move_mouse(screen) && mouse_down(screen) && mouse_up(screen); }
+bool right_mouse_down(POINT screen) { return send(screen, MOUSEEVENTF_RIGHTDOWN); }
+bool right_mouse_up(POINT screen) { return send(screen, MOUSEEVENTF_RIGHTUP); }
 
 std::vector<MenuItemSeen> popup_menu_items(HWND menu_window)
 {

@@ -196,3 +196,48 @@ TEST_CASE("MonthsBetween counts whole months of 30.4375 days, in either order")
         CHECK(MonthsBetween(c.b, c.a) == c.months);
     }
 }
+
+TEST_CASE("TryStrToDate reads the settings' short date order and refuses the rest")
+{
+    TFormatSettings polish;
+    polish.ShortDateFormat = L"dd.mm.yyyy";
+    polish.DateSeparator = L'.';
+    TFormatSettings american; // m/d/yy, "/"
+    Word thisYear, month, day;
+    DecodeDate(Date(), thisYear, month, day);
+    // A two-digit year is the one within 50 years of this one.
+    auto century = [thisYear](int yy) {
+        int year = (thisYear - 50) / 100 * 100 + yy;
+        return Word(year < thisYear - 50 ? year + 100 : year);
+    };
+    struct Case {
+        const wchar_t* text;
+        const TFormatSettings* settings;
+        bool ok;
+        TDateTime expected;
+    };
+    const Case cases[] = {
+        {L"29.02.2024", &polish, true, EncodeDate(2024, 2, 29)},
+        {L" 1.3.2024 ", &polish, true, EncodeDate(2024, 3, 1)},
+        {L"2/29/2024", &american, true, EncodeDate(2024, 2, 29)},
+        {L"12/31/99", &american, true, EncodeDate(century(99), 12, 31)},
+        {L"1/2/00", &american, true, EncodeDate(century(0), 1, 2)},
+        {L"24.12", &polish, true, EncodeDate(thisYear, 12, 24)},
+        {L"29.02.2023", &polish, false, 0},
+        {L"31.04.2024", &polish, false, 0},
+        {L"2024-02-29", &polish, false, 0},
+        {L"29/02/2024", &polish, false, 0},
+        {L"29.02.2024.1", &polish, false, 0},
+        {L"", &polish, false, 0},
+        {L"abc", &polish, false, 0},
+        {L"29..2024", &polish, false, 0},
+        {L"1.1.123456", &polish, false, 0},
+        {L"0.1.2024", &polish, false, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(UTF8String(UnicodeString(c.text)).c_str()));
+        TDateTime value = -7;
+        CHECK(TryStrToDate(c.text, value, *c.settings) == c.ok);
+        CHECK(value == (c.ok ? c.expected : -7));
+    }
+}
