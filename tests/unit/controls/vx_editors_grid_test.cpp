@@ -452,3 +452,36 @@ TEST_CASE("an application that keeps its texts in the grid's cells keeps what th
     CHECK(f.grid->Cells(2, 1) == L"next");
     CHECK(f.grid->InplaceEditor() == nullptr);
 }
+
+TEST_CASE("Enter and Esc in an editor leave the cell; the form's default and cancel buttons stay unpressed")
+{
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        CAPTURE(key);
+        EditorsForm f;
+        int clicks = 0;
+        for (bool isDefault : {true, false}) {
+            TButton* button = New<TButton>(f.shown.form);
+            button->SetParent(f.shown.form);
+            button->SetBounds(isDefault ? 10 : 100, 200, 80, 25);
+            if (isDefault)
+                button->SetDefault(true);
+            else
+                button->SetCancel(true);
+            button->OnClick = [&](TObject*) { ++clicks; };
+        }
+        f.texts[{1, 1}] = L"before";
+        f.go_to(1, 1);
+        f.grid->SetFocus();
+        f.grid->setValidData(true);
+        type(f.grid->Handle(), L"\r"); // Enter on the grid opens the editor holding the cell's text
+        REQUIRE(ui_test::pump_until([&] { return f.open_editor() != nullptr; }, 3000));
+        TWinControl* editor = f.open_editor();
+        CHECK(editor->Text() == L"before");
+        SetWindowTextW(editor->Handle(), L"typed");
+        press(editor->Handle(), key);
+        REQUIRE(ui_test::pump_until([&] { return !editor->Visible(); }, 3000));
+        CHECK(clicks == 0);
+        CHECK(f.texts[{1, 1}] == L"typed");
+        CHECK(f.grid->Col() == 2);
+    }
+}
