@@ -5,6 +5,8 @@
 #include "entry_form.h"
 #include "ui_robot.h"
 
+#include "vx_combo.h"
+#include "vx_date_picker.h"
 #include "vx_editors_grid.h"
 #include "vx_grid_capability.h"
 #include "vx_multi_edit.h"
@@ -484,4 +486,66 @@ TEST_CASE("Enter and Esc in an editor leave the cell; the form's default and can
         CHECK(f.texts[{1, 1}] == L"typed");
         CHECK(f.grid->Col() == 2);
     }
+}
+
+TEST_CASE("a date picker editor takes the cell's text as a date, today when it is none")
+{
+    TFormatSettings saved = FormatSettings;
+    FormatSettings.ShortDateFormat = L"yyyy-mm-dd";
+    FormatSettings.DateSeparator = L'-';
+    Word year = 0, month = 0, day = 0;
+    DecodeDate(Date(), year, month, day);
+    struct Case {
+        const wchar_t* text;
+        int year, month, day; // year 0: today
+    };
+    const Case cases[] = {
+        {L"2024-02-29", 2024, 2, 29},
+        {L"1999-12-31", 1999, 12, 31},
+        {L"03-15", int(year), 3, 15},
+        {L"2023-02-29", 0, 0, 0},
+        {L"2024-13-01", 0, 0, 0},
+        {L"15.03.2024", 0, 0, 0},
+        {L"not a date", 0, 0, 0},
+        {L"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::wstring(c.text));
+        EditorsForm f;
+        VX_date_picker* picker = New<VX_date_picker>(f.shown.form);
+        f.grid->setColEditors(3, picker);
+        f.texts[{3, 1}] = c.text;
+        f.go_to(3, 1);
+        type(f.grid->Handle(), L"\r");
+        REQUIRE(ui_test::pump_until([&] { return f.open_editor() == picker; }, 3000));
+        const TDateTime expected = c.year ? EncodeDate(Word(c.year), Word(c.month), Word(c.day)) : Date();
+        CHECK(picker->Date() == expected);
+    }
+    FormatSettings = saved;
+}
+
+TEST_CASE("a combo box editor lives beside the grid and covers the cell from there")
+{
+    EditorsForm f;
+    f.grid->SetLeft(20);
+    f.grid->SetTop(10);
+    VX_combo* combo = New<VX_combo>(f.shown.form);
+    combo->Items()->Add(L"Brick");
+    combo->Items()->Add(L"Steel");
+    f.grid->setColEditors(3, combo);
+    CHECK(combo->Parent() == f.shown.form);
+    f.go_to(3, 2);
+    f.open_with(L"S");
+    REQUIRE(f.open_editor() == combo);
+    CHECK(combo->Text() == L"S");
+    const TRect cell = f.grid->CellRect(3, 2);
+    CHECK(combo->Left() == f.grid->Left() + cell.Left);
+    CHECK(combo->Top() == f.grid->Top() + cell.Top);
+    CHECK(combo->Width() == cell.Width() + 2);
+    CHECK(combo->ComboHeight() == cell.Height() + 2 - 6);
+    // A click elsewhere in the grid finishes it: hidden, the click goes through.
+    f.click(1, 1);
+    CHECK_FALSE(combo->Visible());
+    CHECK(f.grid->Col() == 1);
+    CHECK(f.grid->Row() == 1);
 }
