@@ -13,6 +13,7 @@
 #include "vx_standard_edit.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 #include <doctest/doctest.h>
@@ -219,6 +220,20 @@ TEST_CASE("the leaving keys commit the editor and move to the next editable cell
         CHECK(has_focus(f.grid));
         CHECK(f.grid->LastKey() == 0);
     }
+}
+
+TEST_CASE("the grid's menu is taken away while an editor is open and comes back when it closes")
+{
+    EditorsForm f;
+    TPopupMenu* menu = New<TPopupMenu>(f.shown.form);
+    f.grid->setPopupMenu(0, menu);
+    REQUIRE(f.grid->PopupMenu() == menu);
+    f.go_to(1, 1);
+    f.open_with(L"m");
+    CHECK(f.grid->PopupMenu() == nullptr);
+    press(f.open_editor()->Handle(), VK_DOWN);
+    REQUIRE(ui_test::pump_until([&] { return !f.editors[1]->Visible(); }, 3000));
+    CHECK(f.grid->PopupMenu() == menu);
 }
 
 TEST_CASE("OnSelectNextCell may send Tab elsewhere; OnSelectCell is detached during the move and called once")
@@ -548,4 +563,31 @@ TEST_CASE("a combo box editor lives beside the grid and covers the cell from the
     CHECK_FALSE(combo->Visible());
     CHECK(f.grid->Col() == 1);
     CHECK(f.grid->Row() == 1);
+}
+
+TEST_CASE("a throwing OnSelectNextCell is reported once and leaves OnSelectCell attached")
+{
+    EditorsForm f;
+    int selects = 0;
+    f.grid->OnSelectCell = [&](TObject*, int, int, bool&) { ++selects; };
+    f.grid->OnSelectNextCell = [](TObject*, int, int, int&, int&, unsigned short) {
+        throw Exception(L"no next cell today");
+    };
+    f.go_to(1, 1);
+    f.open_with(L"t");
+    ui_robot::Options options;
+    options.button = IDOK;
+    options.timeout = std::chrono::seconds(10);
+    ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()), options);
+    press(f.open_editor()->Handle(), VK_TAB);
+    ui_test::pump_for(100);
+    const ui_robot::DialogSeen& seen = robot.result();
+    REQUIRE_MESSAGE(seen.found, seen.describe());
+    CHECK(seen.text == L"no next cell today");
+    ui_test::pump_for(100);
+    CHECK_FALSE(f.editors[1]->Visible());
+    REQUIRE(f.grid->OnSelectCell);
+    selects = 0;
+    f.go_to(2, 2);
+    CHECK(selects > 0);
 }
