@@ -121,18 +121,25 @@ TEST_CASE("a typed character opens the cell's editor holding it; '+' and cells w
         const wchar_t* typed;
         bool opens;
         const wchar_t* editorText;
+        bool useKeyPress = true;
     };
     const Case cases[] = {
         {1, L"k", true, L"k"},
         {2, L"7", true, L"7"},
         {4, L"\u0105", true, L"\u0105"},
+        {1, L"\b", true, L"old"}, // opens, but a control character never reaches the editor
         {1, L"+", false, L""},
         {3, L"k", false, L""},
+        {1, L"k", true, L"k", false},
+        {1, L"+", false, L"", false},
+        {3, L"k", false, L"", false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.col);
         CAPTURE(std::wstring(c.typed));
+        CAPTURE(c.useKeyPress);
         EditorsForm f;
+        f.grid->SetUseKeyPress(c.useKeyPress);
         f.texts[{c.col, 1}] = L"old";
         f.go_to(c.col, 1);
         type(f.grid->Handle(), c.typed);
@@ -141,6 +148,7 @@ TEST_CASE("a typed character opens the cell's editor holding it; '+' and cells w
         CHECK((editor != nullptr) == c.opens);
         if (!c.opens) {
             CHECK_FALSE(f.grid->EditorMode());
+            CHECK(f.grid->LastKey() == 0); // nothing left for the next editor to receive
             for (VX_standard_edit* e : f.editors)
                 if (e)
                     CHECK_FALSE(e->Visible());
