@@ -167,6 +167,12 @@ TEST_CASE("a typed character opens the cell's editor holding it; '+' and cells w
         // The grid shows what is being typed.
         f.grid->getCellData(c.col, 1, cell, nullptr, false);
         CHECK(f.grid->CellData().text == c.editorText);
+        // Both text margins are half the cell font's margin.
+        const int margin = f.grid->getDcFont(f.grid->CellData().elem.font).margin / 2;
+        const LRESULT margins = SendMessageW(editor->Handle(), EM_GETMARGINS, 0, 0);
+        CHECK(margin > 0);
+        CHECK(LOWORD(margins) == margin);
+        CHECK(HIWORD(margins) == margin);
     }
 }
 
@@ -598,4 +604,27 @@ TEST_CASE("a throwing OnSelectNextCell is reported once and leaves OnSelectCell 
     selects = 0;
     f.go_to(2, 2);
     CHECK(selects > 0);
+}
+
+TEST_CASE("Tab passes over hidden columns and rows")
+{
+    EditorsForm f;
+    f.grid->SetColWidths(2, -1);
+    f.grid->SetRowHeights(2, -1);
+    struct Case {
+        int col, row;
+        int toCol, toRow;
+    };
+    const Case cases[] = {{1, 1, 4, 1}, {4, 1, 1, 3}};
+    for (const Case& c : cases) {
+        CAPTURE(c.col);
+        CAPTURE(c.row);
+        f.go_to(c.col, c.row);
+        f.open_with(L"h");
+        TWinControl* editor = f.open_editor();
+        press(editor->Handle(), VK_TAB);
+        REQUIRE(ui_test::pump_until([&] { return !editor->Visible(); }, 3000));
+        CHECK(f.grid->Col() == c.toCol);
+        CHECK(f.grid->Row() == c.toRow);
+    }
 }
