@@ -194,12 +194,12 @@ void VX_standard_edit::eraseBackground(TMessage& message)
     message.Result = 1;
 }
 
+// Text set from code runs Change once, through the framework's edit: from the window's own change
+// notice when a single-line window exists, else from the text-changed notification. Running it
+// here on that notification as well fired OnChange twice for every text set.
 void VX_standard_edit::WndProc(TMessage& message)
 {
     switch (message.Msg) {
-    case CM_TEXTCHANGED:
-        Change();
-        break;
     case WM_CONTEXTMENU:
         if (defaultPopup_) {
             DefaultHandler(message);
