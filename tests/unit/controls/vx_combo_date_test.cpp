@@ -11,6 +11,7 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
 #include <vector>
 
 using namespace vcl;
@@ -231,7 +232,7 @@ TEST_CASE("a date picker paints with its active pair while focused and its norma
         {"entered again", picker, active, clBlue},
     };
     for (const Look& look : looks) {
-        INFO(look.what);
+        INFO(std::string(look.what));
         look.focused->SetFocus();
         REQUIRE(ui_test::pump_until([&] { return entry_test::has_focus(look.focused); }));
         CHECK(picker->Color() == look.back);

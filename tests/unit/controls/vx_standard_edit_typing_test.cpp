@@ -6,6 +6,8 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+
 using namespace vcl;
 using entry_test::press;
 using entry_test::ShownForm;
@@ -148,7 +150,7 @@ TEST_CASE("each change of the text fires OnChange once")
         {"two typed characters", true, nullptr, L"xy", 2},
     };
     for (const ChangeCase& c : cases) {
-        INFO(c.what);
+        INFO(std::string(c.what));
         ShownForm shown;
         auto* edit = shown.add<VX_line_edit>(8, 8);
         edit->SetText(L"old");
