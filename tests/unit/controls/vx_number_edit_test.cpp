@@ -215,41 +215,29 @@ TEST_CASE("leaving the number edit checks the bounds: clamped, or refused with t
 TEST_CASE("OnPerformCheck replaces the check; Esc skips it; Modified follows the value")
 {
     Separator separator(L',');
-    SUBCASE("a handler that stops the check and answers false refuses the exit without a message")
+    SUBCASE("a handler that answers false refuses the exit without a message, with bounds or without")
     {
-        for (bool bounds : {true, false}) {
-            INFO("bounds " << bounds);
-            ShownForm shown;
-            auto* edit = shown.add<VX_number_edit>(8, 8);
-            auto* other = shown.add<TEdit>(8, 60);
-            if (bounds)
-                edit->SetMax(100);
-            edit->set_value(5);
-            edit->OnPerformCheck = [](TObject*, bool& goOn, bool& result) {
-                goOn = false;
-                result = false;
-            };
-            shown.show(edit);
-            edit->SetText(L"50");
-            CHECK_FALSE(leave(other, std::chrono::seconds(2)).found);
-            CHECK(entry_test::has_focus(edit));
-            CHECK(edit->Text() == L"5");
-        }
-    }
-    SUBCASE("a handler that lets the check go on but answers false refuses, with bounds or without")
-    {
-        for (bool bounds : {true, false}) {
-            INFO("bounds " << bounds);
-            ShownForm shown;
-            auto* edit = shown.add<VX_number_edit>(8, 8);
-            auto* other = shown.add<TEdit>(8, 60);
-            if (bounds)
-                edit->SetMax(100);
-            edit->OnPerformCheck = [](TObject*, bool&, bool& result) { result = false; };
-            shown.show(edit);
-            edit->SetText(L"50");
-            CHECK_FALSE(leave(other, std::chrono::seconds(2)).found);
-            CHECK(entry_test::has_focus(edit));
+        // Stopping the check makes its answer final; letting it go on, a value within the bounds
+        // (or no bounds at all) keeps the handler's answer too.
+        for (bool stops : {true, false}) {
+            for (bool bounds : {true, false}) {
+                INFO("stops the check " << stops << ", bounds " << bounds);
+                ShownForm shown;
+                auto* edit = shown.add<VX_number_edit>(8, 8);
+                auto* other = shown.add<TEdit>(8, 60);
+                if (bounds)
+                    edit->SetMax(100);
+                edit->set_value(5);
+                edit->OnPerformCheck = [stops](TObject*, bool& goOn, bool& result) {
+                    goOn = !stops;
+                    result = false;
+                };
+                shown.show(edit);
+                edit->SetText(L"50");
+                CHECK_FALSE(leave(other, std::chrono::seconds(2)).found);
+                CHECK(entry_test::has_focus(edit));
+                CHECK(edit->Text() == L"5");
+            }
         }
     }
     SUBCASE("Esc puts the entry's text back and leaving skips the bound check")
