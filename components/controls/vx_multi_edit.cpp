@@ -5,8 +5,6 @@
 #include "vx_window_sizing.h"
 #include "winlibvx.h"
 
-#include "vcl/Forms.h"
-
 using namespace vcl;
 
 namespace {

@@ -4,8 +4,6 @@
 #include "vx_window_sizing.h"
 #include "winlibvx.h"
 
-#include "vcl/Forms.h"
-
 using namespace vcl;
 
 VX_standard_edit::VX_standard_edit(TComponent* owner) : TCustomEdit(owner), gridCapability_(this)
