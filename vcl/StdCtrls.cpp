@@ -212,6 +212,46 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner)
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
+    // On without adjusting: the height follows the font once the window is made.
+    TControl::SetAutoSize(true);
+}
+
+void TCustomEdit::SetAutoSize(bool autoSize)
+{
+    if (autoSize == AutoSize())
+        return;
+    TControl::SetAutoSize(autoSize);
+    UpdateHeight();
+}
+
+void TCustomEdit::UpdateHeight()
+{
+    if (AutoSize() && borderStyle_ == bsSingle) {
+        controlStyle_ << csFixedHeight;
+        AdjustHeight();
+    } else {
+        controlStyle_ >> csFixedHeight;
+    }
+}
+
+// The font's height plus room for the border and the text's margins: four pixels of the
+// system's border width above and below the text with Ctl3D, three without.
+void TCustomEdit::AdjustHeight()
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int border = GetSystemMetrics(SM_CYBORDER) * (Ctl3D() ? 8 : 6);
+    SetHeight(int(metrics.tmHeight) + border);
+}
+
+void TCustomEdit::CreateWnd()
+{
+    TWinControl::CreateWnd();
+    UpdateHeight();
 }
 
 void TCustomEdit::CreateParams(TCreateParams& params)
@@ -307,6 +347,7 @@ void TCustomEdit::SetBorderStyle(TBorderStyle style)
 {
     borderStyle_ = style;
     RecreateWnd();
+    UpdateHeight();
 }
 
 bool TCustomEdit::Modified()
@@ -374,6 +415,12 @@ void TCustomEdit::WndProc(TMessage& message)
     case CM_CTL3DCHANGED:
         TWinControl::WndProc(message);
         RecreateWnd();
+        UpdateHeight();
+        return;
+    case CM_FONTCHANGED:
+        TWinControl::WndProc(message);
+        if (HandleAllocated())
+            UpdateHeight();
         return;
     case CM_ENTER:
         if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0))

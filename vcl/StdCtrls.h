@@ -143,6 +143,9 @@ public:
     void SetAlignment(TAlignment alignment);
     bool Modified();
     void SetModified(bool modified);
+    // AutoSize (on by default, as in the VCL): a bordered edit takes the height of its font plus
+    // its border when its window is made and when the font, Ctl3D or the border change.
+    void SetAutoSize(bool autoSize) override;
     // Selection in characters, 0-based, as the VCL's SelStart and SelLength.
     int SelStart();
     void SetSelStart(int start);
@@ -159,9 +162,13 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateHandle() override;
+    void CreateWnd() override;
     virtual void Change();
 
 private:
+    void UpdateHeight();
+    void AdjustHeight();
+
     bool readOnly_ = false;
     int maxLength_ = 0;
     wchar_t passwordChar_ = 0;

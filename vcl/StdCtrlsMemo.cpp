@@ -56,6 +56,7 @@ private:
 TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner), lines_(new TMemoStrings(this))
 {
     SetBounds(0, 0, 185, 89);
+    SetAutoSize(false);
 }
 
 TCustomMemo::~TCustomMemo() { delete lines_; }

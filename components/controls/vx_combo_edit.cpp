@@ -36,6 +36,12 @@ void VX_drop_down_window::Show()
         hosted->SetAlign(alClient);
         hosted->SetVisible(true);
     }
+    // Wine's display driver must have read the display events waiting for this thread before a
+    // window is shown without activation: shown earlier (a list opened just after its form was
+    // made), the popup reaches the X screen without its drawing and keeps showing what was beneath
+    // it, while its own device context holds the list (seen under Wine 8 with Xvfb). Asking for
+    // the queue's state makes the driver read them and takes no message from the queue.
+    GetQueueStatus(QS_ALLINPUT);
     SetVisible(true);
 }
 

@@ -5,8 +5,6 @@
 #include "vx_window_sizing.h"
 #include "winlibvx.h"
 
-#include "vcl/Forms.h"
-
 using namespace vcl;
 
 namespace {
@@ -37,10 +35,7 @@ UnicodeString flush_returns(const UnicodeString& text)
 
 VX_multi_edit::VX_multi_edit(TComponent* owner) : TCustomMemo(owner), gridCapability_(this)
 {
-    button_ = New<VX_edit_button>(this);
-    button_->SetParent(this);
-    button_->SetWidth(18);
-    button_->SetVisible(false);
+    button_ = vx_entry::make_edit_button(this);
 }
 
 VX_multi_edit::~VX_multi_edit()
@@ -121,12 +116,7 @@ void VX_multi_edit::SetEditRect()
         button_->SetBounds(left + 1, 1, width, windowHeight - 2);
 }
 
-void VX_multi_edit::SetFocus()
-{
-    TCustomForm* form = GetParentForm(this);
-    if (form && CanFocus())
-        form->FocusControl(this);
-}
+void VX_multi_edit::SetFocus() { vx_entry::focus_through_form(this); }
 
 void VX_multi_edit::Update()
 {
@@ -152,14 +142,12 @@ void VX_multi_edit::DoEnter()
 {
     entered_ = true;
     Update();
-    aborted_ = false;
+    cycle_.enter();
     Change();
     if (AutoSelect())
         SelectAll();
     TCustomMemo::DoEnter();
-    if (savePending_)
-        save_contents();
-    savePending_ = false;
+    cycle_.save_once([this] { save_contents(); });
     if (!AutoSelect() && gridCapability_.serves_grid())
         SendMessageW(Handle(), EM_SETSEL, WPARAM(Text().Length()), LPARAM(Text().Length()));
 }
@@ -169,21 +157,15 @@ void VX_multi_edit::DoExit()
     Update();
     SetModified(getText() != saved_);
     TCustomMemo::DoExit();
-    bool accept = true;
-    if (entered_ && OnExit)
-        OnExit(this, accept);
-    if (!accept) {
-        if (!Visible())
-            Show();
-        SetFocus();
+    // OnExit is asked only while the control was entered.
+    if (!cycle_.ask_exit(this, entered_ ? OnExit : TVXExitEvent()))
         return;
-    }
     // The grid's handling may move the focus again: no second exit event meanwhile.
     TVXExitEvent handler = std::move(OnExit);
     OnExit = nullptr;
     gridCapability_.do_exit();
     OnExit = std::move(handler);
-    savePending_ = true;
+    cycle_.exit_completed();
     entered_ = false;
 }
 
@@ -194,11 +176,8 @@ void VX_multi_edit::KeyDown(WORD& key, TShiftState shift)
     if (key == 'A' && vx_entry::only_ctrl(shift))
         SendMessageW(Handle(), EM_SETSEL, 0, -1);
     TCustomMemo::KeyDown(key, shift);
-    if (key == VK_ESCAPE) {
-        return_contents();
-        SelectAll();
-        aborted_ = true;
-    }
+    if (key == VK_ESCAPE)
+        cycle_.escape([this] { return_contents(); }, [this] { SelectAll(); });
     const bool ctrl = shift.Contains(ssCtrl);
     bool handled = false;
     if (key == VK_RETURN && (WantReturns() || ctrl)) {
@@ -219,8 +198,7 @@ void VX_multi_edit::KeyDown(WORD& key, TShiftState shift)
     }
     if (key == VK_RETURN && !WantReturns() && !ctrl && !handled)
         select_next();
-    if (key == VK_F4 && button_->Visible() && button_->OnClick)
-        button_->OnClick(button_);
+    vx_entry::click_on_f4(key, button_);
 }
 
 void VX_multi_edit::KeyPress(wchar_t& key)

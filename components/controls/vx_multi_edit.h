@@ -6,6 +6,7 @@
 
 #include "vx_edit_button.h"
 #include "vx_entry_common.h"
+#include "vx_entry_cycle.h"
 #include "vx_grid_capability.h"
 #include "vx_insert_mode.h"
 #include "vx_standard_edit.h"
@@ -37,7 +38,7 @@ public:
     void SetDefaultPopup(bool value) { defaultPopup_ = value; }
     bool InsertMode() const { return insertMode_; }
     void set_insert_mode(bool insert) override { insertMode_ = insert; }
-    bool Aborted() const { return aborted_; }
+    bool Aborted() const { return cycle_.aborted(); }
 
     VX_edit_button* Button() const { return button_; }
     bool get_show_button() const;
@@ -81,7 +82,6 @@ private:
     vx_entry::Colors colors_;
     bool flushReturns_ = false;
     bool insertMode_ = true;
-    bool savePending_ = true;
-    bool aborted_ = false;
+    vx_entry::EntryCycle cycle_;
     VX_grid_capability gridCapability_;
 };

@@ -4,16 +4,11 @@
 #include "vx_window_sizing.h"
 #include "winlibvx.h"
 
-#include "vcl/Forms.h"
-
 using namespace vcl;
 
 VX_standard_edit::VX_standard_edit(TComponent* owner) : TCustomEdit(owner), gridCapability_(this)
 {
-    button_ = New<VX_edit_button>(this);
-    button_->SetParent(this);
-    button_->SetWidth(18);
-    button_->SetVisible(false);
+    button_ = vx_entry::make_edit_button(this);
 }
 
 VX_standard_edit::~VX_standard_edit()
@@ -78,12 +73,7 @@ void VX_standard_edit::SetEditRect()
         button_->SetBounds(left + 1, top, width, windowHeight - 2 * top);
 }
 
-void VX_standard_edit::SetFocus()
-{
-    TCustomForm* form = GetParentForm(this);
-    if (form && CanFocus())
-        form->FocusControl(this);
-}
+void VX_standard_edit::SetFocus() { vx_entry::focus_through_form(this); }
 
 void VX_standard_edit::Update()
 {
@@ -113,31 +103,23 @@ void VX_standard_edit::CreateWnd()
 void VX_standard_edit::DoEnter()
 {
     Update();
-    aborted_ = false;
+    cycle_.enter();
     if (AutoSelect())
         SelectAll();
     TCustomEdit::DoEnter();
-    if (savePending_)
-        save_contents();
-    savePending_ = false;
+    cycle_.save_once([this] { save_contents(); });
 }
 
 void VX_standard_edit::DoExit()
 {
     Update();
-    bool accept = true;
-    if (OnExit)
-        OnExit(this, accept);
-    if (!accept) {
-        if (!Visible())
-            Show();
-        if (restores_on_refused_exit())
-            return_contents();
-        SetFocus();
+    std::function<void()> restore;
+    if (restores_on_refused_exit())
+        restore = [this] { return_contents(); };
+    if (!cycle_.ask_exit(this, OnExit, restore))
         return;
-    }
     gridCapability_.do_exit();
-    savePending_ = true;
+    cycle_.exit_completed();
 }
 
 void VX_standard_edit::KeyDown(WORD& key, TShiftState shift)
@@ -147,16 +129,12 @@ void VX_standard_edit::KeyDown(WORD& key, TShiftState shift)
     if (key == 'A' && vx_entry::only_ctrl(shift))
         SendMessageW(Handle(), EM_SETSEL, 0, -1);
     TCustomEdit::KeyDown(key, shift);
-    if (key == VK_ESCAPE) {
-        return_contents();
-        SelectAll();
-        aborted_ = true;
-    }
+    if (key == VK_ESCAPE)
+        cycle_.escape([this] { return_contents(); }, [this] { SelectAll(); });
     const bool handled = gridCapability_.key_down(key, shift);
     if (key == VK_RETURN && !handled)
         select_next();
-    if (key == VK_F4 && button_->Visible() && button_->OnClick)
-        button_->OnClick(button_);
+    vx_entry::click_on_f4(key, button_);
 }
 
 void VX_standard_edit::check_char_range(wchar_t& key) { vx_entry::check_char_range(charRange_, key); }
@@ -194,12 +172,12 @@ void VX_standard_edit::eraseBackground(TMessage& message)
     message.Result = 1;
 }
 
+// Text set from code runs Change once, through the framework's edit: from the window's own change
+// notice when a single-line window exists, else from the text-changed notification. Running it
+// here on that notification as well fired OnChange twice for every text set.
 void VX_standard_edit::WndProc(TMessage& message)
 {
     switch (message.Msg) {
-    case CM_TEXTCHANGED:
-        Change();
-        break;
     case WM_CONTEXTMENU:
         if (defaultPopup_) {
             DefaultHandler(message);

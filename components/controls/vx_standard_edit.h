@@ -8,15 +8,11 @@
 
 #include "vx_edit_button.h"
 #include "vx_entry_common.h"
+#include "vx_entry_cycle.h"
 #include "vx_grid_capability.h"
 #include "vx_insert_mode.h"
 
 #include "vcl/StdCtrls.h"
-
-#include <functional>
-
-// The exit event of the entry controls: a handler that clears `accept` refuses the exit.
-using TVXExitEvent = std::function<void(vcl::TObject* sender, bool& accept)>;
 
 class VX_standard_edit : public vcl::TCustomEdit, public VX_insert_mode_control {
 public:
@@ -32,7 +28,7 @@ public:
     bool InsertMode() const { return insertMode_; }
     void set_insert_mode(bool insert) override { insertMode_ = insert; }
     // Set by Esc, cleared on every entry.
-    bool Aborted() const { return aborted_; }
+    bool Aborted() const { return cycle_.aborted(); }
     // The right-click menu is the system's own edit menu.
     bool DefaultPopup() const { return defaultPopup_; }
     void SetDefaultPopup(bool value) { defaultPopup_ = value; }
@@ -80,6 +76,8 @@ protected:
     void KeyPress(wchar_t& key) override;
     // A refused exit of the number edit also puts its saved contents back.
     virtual bool restores_on_refused_exit() const { return false; }
+    // The contents are saved on the next entry (the last exit was completed).
+    bool save_pending() const { return cycle_.save_pending(); }
 
 private:
     void eraseBackground(vcl::TMessage& message);
@@ -90,8 +88,7 @@ private:
     VX_edit_button* button_ = nullptr;
     vcl::UnicodeString charRange_;
     bool insertMode_ = true;
-    bool savePending_ = true;
-    bool aborted_ = false;
+    vx_entry::EntryCycle cycle_;
     bool defaultPopup_ = false;
     vx_entry::Colors colors_;
     VX_grid_capability gridCapability_;

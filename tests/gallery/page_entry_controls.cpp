@@ -1,5 +1,5 @@
 // The library's entry controls in their states: single-line and multi-line edits, the list box
-// (a virtual one of 100000 rows), the combo box and the date picker. Only one control can hold the
+// (a virtual one of 100000 rows), the combo box, the date picker and the number edit. Only one control can hold the
 // focus; the others of the "Focused" column are given their active colours as their normal ones,
 // which is exactly how they look while focused.
 #include "gallery_layout.h"
@@ -9,6 +9,7 @@
 #include "vx_line_edit.h"
 #include "vx_list_box.h"
 #include "vx_multi_edit.h"
+#include "vx_number_edit.h"
 
 #include "vcl/SysUtils.h"
 
@@ -125,6 +126,21 @@ void FillEntryControlsPage(TWinControl* page)
             picker->Font()->SetColor(activeText);
         }
     }
+
+    table.Row(L"VX_number_edit", 21);
+    for (int column : {0, 1, 2, 3}) {
+        VX_number_edit* number = table.Add<VX_number_edit>(column);
+        number->set_char_range(L"0123456789-,");
+        number->set_format(L"0.00");
+        number->set_value(1234.5);
+        colour(number, 6, column == 1);
+        number->SetEnabled(column != 2);
+        number->SetReadOnly(column == 3);
+    }
+    VX_number_edit* centred = table.Add<VX_number_edit>(4, L"Centred, own text");
+    centred->SetAlignment(taCenter);
+    centred->OnFormat = [](TObject*, double, UnicodeString& text) { text = text + L" m\u00B2"; };
+    centred->set_value(-17);
 
     GiveFocus(focused);
 }

@@ -153,6 +153,18 @@ inline COLORREF client_pixel(HWND window, int x, int y)
     return colour;
 }
 
+// The colour of a window's client pixel read from the screen itself: what the user sees, which is
+// the window's own drawing only once the display has it.
+inline COLORREF screen_pixel(HWND window, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    HDC dc = GetDC(nullptr);
+    const COLORREF colour = GetPixel(dc, point.x, point.y);
+    ReleaseDC(nullptr, dc);
+    return colour;
+}
+
 // The colour of a pixel of the window's whole rectangle (its frame included).
 inline COLORREF window_pixel(HWND window, int x, int y)
 {

@@ -1,6 +1,7 @@
 // The combo box and the date picker of the entry-control family on a real form: the selection
 // field against a plain system combo box, the default item drawing against DrawText, Esc, Enter,
-// AutoDropDown with Up, overtype; the picker's Esc restoring its date, Enter and the arrows.
+// AutoDropDown with Up, overtype; the picker's Esc restoring its date, Enter, the arrows, and its
+// colour pairs by pixels.
 #include "entry_form.h"
 #include "vx_combo.h"
 #include "vx_date_picker.h"
@@ -10,6 +11,7 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
 #include <vector>
 
 using namespace vcl;
@@ -200,4 +202,41 @@ TEST_CASE("a date picker: Esc puts back the date of the entry, Up stays, Enter m
     picker->SetFocus();
     REQUIRE(ui_test::pump_until([&] { return entry_test::has_focus(picker); }));
     CHECK_FALSE(picker->Aborted());
+}
+
+TEST_CASE("a date picker paints with its active pair while focused and its normal pair otherwise")
+{
+    ShownForm shown;
+    auto* picker = shown.add<VX_date_picker>(8, 8, 150, 24);
+    auto* other = shown.add<TEdit>(8, 60);
+    const TColor active = TColor(0x00E0FF), normal = TColor(0xFFC080);
+    picker->set_color(vx_entry::ColorActvBkgr, active);
+    picker->set_color(vx_entry::ColorNormBkgr, normal);
+    picker->set_color(vx_entry::ColorActvFrgr, clBlue);
+    picker->set_color(vx_entry::ColorNormFrgr, clMaroon);
+    // A point of the background right of the text, left of the drop-down button.
+    auto background = [&] {
+        entry_test::repaint(picker->Handle());
+        return entry_test::client_pixel(picker->Handle(), picker->ClientWidth() - 30, 3);
+    };
+    shown.show(other);
+    struct Look {
+        const char* what;
+        TWinControl* focused;
+        TColor back;
+        TColor text;
+    };
+    const Look looks[] = {
+        {"focused", picker, active, clBlue},
+        {"left again", other, normal, clMaroon},
+        {"entered again", picker, active, clBlue},
+    };
+    for (const Look& look : looks) {
+        INFO(std::string(look.what));
+        look.focused->SetFocus();
+        REQUIRE(ui_test::pump_until([&] { return entry_test::has_focus(look.focused); }));
+        CHECK(picker->Color() == look.back);
+        CHECK(picker->Font()->Color() == look.text);
+        CHECK(background() == COLORREF(look.back));
+    }
 }

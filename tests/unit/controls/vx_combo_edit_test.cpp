@@ -199,6 +199,9 @@ TEST_CASE("an open combo edit with two columns and a coloured item")
     const COLORREF coloured = middle(2), plain = middle(4);
     CHECK(GetBValue(coloured) < GetRValue(coloured));
     CHECK(GetBValue(plain) > 200);
+    // And the screen shows it, not what was beneath the popup.
+    const TRect item = list->ItemRect(2);
+    CHECK(entry_test::screen_pixel(list->Handle(), item.Left + 2, (item.Top + item.Bottom) / 2) == coloured);
 
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);

@@ -6,6 +6,8 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+
 using namespace vcl;
 using entry_test::press;
 using entry_test::ShownForm;
@@ -129,4 +131,41 @@ TEST_CASE("a colour slot outside 0..5 changes nothing")
     }
     edit->set_color(3, clLime);
     CHECK(edit->ColorActvBkgr() == clLime);
+}
+
+TEST_CASE("each change of the text fires OnChange once")
+{
+    struct ChangeCase {
+        const char* what;
+        bool window;
+        const wchar_t* set;   // set from code, or null
+        const wchar_t* typed; // typed, or null
+        int expected;
+    };
+    const ChangeCase cases[] = {
+        {"text set from code", true, L"new", nullptr, 1},
+        {"text set before the window exists", false, L"new", nullptr, 1},
+        {"the same text set again", true, L"old", nullptr, 0},
+        {"a typed character", true, nullptr, L"x", 1},
+        {"two typed characters", true, nullptr, L"xy", 2},
+    };
+    for (const ChangeCase& c : cases) {
+        INFO(std::string(c.what));
+        ShownForm shown;
+        auto* edit = shown.add<VX_line_edit>(8, 8);
+        edit->SetText(L"old");
+        if (c.window)
+            shown.show(edit);
+        int changes = 0;
+        edit->OnChange = [&](TObject* sender) {
+            CHECK(sender == edit);
+            ++changes;
+        };
+        if (c.set)
+            edit->SetText(c.set);
+        if (c.typed)
+            type(edit->Handle(), c.typed);
+        CHECK(changes == c.expected);
+        CHECK(edit->HandleAllocated() == c.window);
+    }
 }

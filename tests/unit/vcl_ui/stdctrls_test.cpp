@@ -458,3 +458,59 @@ TEST_CASE("a list's and a combo box's canvas measures in the control's font outs
     list->SetSorted(true);
     CHECK(list->Canvas()->TextWidth(L"My") == expected.cx);
 }
+
+TEST_CASE("AutoSize: a bordered edit takes its font's height and border, on creation and on changes")
+{
+    // The font's line height as the screen measures it.
+    auto line_height = [](TFont* font) {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font->Handle());
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return int(metrics.tmHeight);
+    };
+    struct SizeCase {
+        const char* what;
+        bool autoSize;
+        TBorderStyle border;
+        bool ctl3D;
+        int fontSize;
+        int border_pixels; // -1: the height set stays
+    };
+    const SizeCase cases[] = {
+        {"sunken border", true, bsSingle, true, 8, 8},
+        {"flat border", true, bsSingle, false, 8, 6},
+        {"a larger font", true, bsSingle, true, 20, 8},
+        {"AutoSize off", false, bsSingle, true, 8, -1},
+        {"no border", true, bsNone, true, 8, -1},
+    };
+    for (const SizeCase& c : cases) {
+        INFO(c.what);
+        FormFixture fixture;
+        auto* edit = fixture.add<TEdit>(8, 8, 120, 50);
+        edit->SetAutoSize(c.autoSize);
+        edit->SetBorderStyle(c.border);
+        edit->SetCtl3D(c.ctl3D);
+        edit->Font()->SetSize(c.fontSize);
+        fixture.form->Show();
+        const int expected = c.border_pixels < 0 ? 50 : line_height(edit->Font()) + c.border_pixels;
+        CHECK(edit->Height() == expected);
+        // The text's formatting rectangle holds a whole line.
+        RECT text{};
+        SendMessageW(edit->Handle(), EM_GETRECT, 0, LPARAM(&text));
+        CHECK(text.bottom - text.top >= line_height(edit->Font()));
+        if (c.border_pixels >= 0) {
+            // A new font adjusts the height at once.
+            edit->Font()->SetSize(c.fontSize + 6);
+            CHECK(edit->Height() == line_height(edit->Font()) + c.border_pixels);
+        }
+    }
+    // A memo is not sized by its font.
+    FormFixture fixture;
+    auto* memo = fixture.add<TMemo>(8, 8, 120, 80);
+    fixture.form->Show();
+    CHECK_FALSE(memo->AutoSize());
+    CHECK(memo->Height() == 80);
+}
