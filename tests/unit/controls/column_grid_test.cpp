@@ -424,3 +424,23 @@ TEST_CASE("the set-up computes missing widths, takes the record's id and leaves 
     CHECK(f.grid->ExportFolder() == UnicodeString(L"C:\\data\\plans\\"));
     CHECK(f.grid->getGridTitle() == UnicodeString(L"house - test.grid"));
 }
+
+TEST_CASE("the sort arrows come from the module's own bitmaps: 7 x 8, black on white, pointing their way")
+{
+    for (bool up : {true, false}) {
+        CAPTURE(up);
+        HMODULE module = GetModuleHandleW(nullptr);
+        REQUIRE(FindResourceW(module, up ? L"UP" : L"DOWN", MAKEINTRESOURCEW(2)) != nullptr);
+        TBitmap* arrow = up ? VX_standard_grid::sortArrows.GetBitmapArrowUp() : VX_standard_grid::sortArrows.GetBitmapArrowDown();
+        REQUIRE(arrow->Width() == 7);
+        REQUIRE(arrow->Height() == 8);
+        for (int y = 0; y < 8; ++y) {
+            std::string line;
+            for (int x = 0; x < 7; ++x)
+                line += (ColorToRGB(arrow->Canvas()->Pixels(x, y)) & 0xFFFFFF) == 0 ? '#' : '.';
+            static const char* const down[8] = {".......", ".......", "#######", ".#####.",
+                                                "..###..", "...#...", ".......", "......."};
+            CHECK(line == (up ? down[7 - y] : down[y]));
+        }
+    }
+}
