@@ -2,6 +2,7 @@
 // real header drag, the row drag the grid starts itself with both vetoes, and the header button's
 // menu answered by the robot.
 #include "column_grid_fixture.h"
+#include "popup_menu_answer.h"
 
 #include "ui_robot.h"
 #include "ui_wait.h"
@@ -165,35 +166,8 @@ TEST_CASE("a column dragged by its header takes its id, caption and cells along"
 
 namespace {
 
-struct MenuSeen {
-    std::vector<ui_robot::MenuItemSeen> items;
-    RECT rect{};
-    std::atomic<bool> recorded{false};
-};
-
-ui_robot::Options menu_answer(MenuSeen& seen, std::vector<WPARAM> keys, std::chrono::milliseconds timeout,
-                              std::wstring screenshot = {})
-{
-    ui_robot::Options options;
-    options.window_class = L"#32768";
-    options.press = false;
-    options.timeout = timeout;
-    options.screenshot_path = std::move(screenshot);
-    options.before_press = [&seen, keys](HWND window) {
-        seen.items = ui_robot::popup_menu_items(window);
-        GetWindowRect(window, &seen.rect);
-        seen.recorded = true;
-        if (keys.empty()) {
-            ui_robot::close_popup_menu(window);
-            return;
-        }
-        for (WPARAM key : keys) {
-            PostMessageW(window, WM_KEYDOWN, key, 1);
-            PostMessageW(window, WM_KEYUP, key, LPARAM(0xC0000001));
-        }
-    };
-    return options;
-}
+using menu_test::menu_answer;
+using menu_test::MenuSeen;
 
 std::vector<std::string> texts(const std::vector<ui_robot::MenuItemSeen>& items)
 {
