@@ -26,6 +26,7 @@ const std::vector<Page>& Pages()
 #endif
         {L"standard_grid", L"Standard grid", FillStandardGridPage},
         {L"editors_grid", L"Editors grid", FillEditorsGridPage},
+        {L"column_grid", L"Column grid", FillColumnGridPage},
     };
     return pages;
 }
