@@ -11,6 +11,7 @@
 #include <oleacc.h>
 #include <string>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace access_test {
@@ -73,10 +74,13 @@ inline void run_on_other_thread(std::function<void()> work, const char* what, un
     thread.join();
 }
 
-// Runs `first` on a new thread, then `between` on this one, then `second` on the same new thread
-// (a proxy a thread obtained is used on that thread only); bounded as above.
-inline void run_on_other_thread(std::function<void()> first, const std::function<void()>& between,
-    std::function<void()> second, const char* what, unsigned milliseconds = 20000)
+// Runs `first` on a new thread while this one runs `meanwhile` (which may be a modal window's
+// loop) and then handles its messages until `first` is done; then `between` here, then `second`
+// on the same new thread (a proxy a thread obtained is used on that thread only). Bounded as
+// above.
+inline void run_on_other_thread(std::function<void()> first, const std::function<void()>& meanwhile,
+    const std::function<void()>& between, std::function<void()> second, const char* what,
+    unsigned milliseconds = 20000)
 {
     auto phase = std::make_shared<volatile LONG>(0);
     std::thread thread([first = std::move(first), second = std::move(second), phase, milliseconds] {
@@ -97,11 +101,64 @@ inline void run_on_other_thread(std::function<void()> first, const std::function
             TerminateProcess(GetCurrentProcess(), 3);
         }
     };
+    meanwhile();
     wait_for(1);
     between();
     InterlockedExchange(phase.get(), 2);
     wait_for(3);
     thread.join();
 }
+
+// Records the focus and selection events of this process's windows (an out-of-context hook, as
+// a screen reader sets it: the events arrive while this thread handles its messages).
+struct WinEventSeen {
+    DWORD event;
+    HWND window;
+    LONG object;
+    LONG child;
+    bool operator==(const WinEventSeen&) const = default;
+};
+
+class WinEventRecorder {
+public:
+    WinEventRecorder()
+    {
+        seen().clear();
+        hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, &WinEventRecorder::record,
+            GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~WinEventRecorder()
+    {
+        if (hook_)
+            UnhookWinEvent(hook_);
+    }
+    WinEventRecorder(const WinEventRecorder&) = delete;
+    WinEventRecorder& operator=(const WinEventRecorder&) = delete;
+
+    bool hooked() const { return hook_ != nullptr; }
+    // The events of `window` so far, in order.
+    static std::vector<WinEventSeen> of(HWND window)
+    {
+        std::vector<WinEventSeen> found;
+        for (const WinEventSeen& event : seen())
+            if (event.window == window)
+                found.push_back(event);
+        return found;
+    }
+    static void clear() { seen().clear(); }
+
+private:
+    static std::vector<WinEventSeen>& seen()
+    {
+        static std::vector<WinEventSeen> events;
+        return events;
+    }
+    static void CALLBACK record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+    {
+        seen().push_back({event, window, object, child});
+    }
+
+    HWINEVENTHOOK hook_ = nullptr;
+};
 
 } // namespace access_test

@@ -637,6 +637,7 @@ TEST_CASE("oleacc finds the object through WM_GETOBJECT, on the window's thread 
                     return;
                 before = held->get_accChildCount(&count);
             },
+            [] {},
             [&] {
                 // The window goes: it detaches its object and drops its reference.
                 window_object = nullptr;
