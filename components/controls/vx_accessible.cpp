@@ -148,27 +148,34 @@ HRESULT Accessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* res
 }
 
 // ---- IAccessible ----
-// Each operation clears its outputs first, so that a caller that ignores the result never reads
-// garbage; then a null output, a detached object and an invalid child are refused in that order.
+
+void Accessible::clear(BSTR* text) { *text = nullptr; }
+void Accessible::clear(VARIANT* variant) { VariantInit(variant); }
+void Accessible::clear(LONG* number) { *number = 0; }
+void Accessible::clear(IDispatch** dispatch) { *dispatch = nullptr; }
+
+// The common course of an operation with an answer: the answer is cleared first, so that a caller
+// that ignores the result never reads garbage; then a null place for it, a detached object and
+// (in the operation) an invalid child are refused in that order.
+template <class Out, class Operation>
+HRESULT Accessible::answer(Out* out, Operation&& operation)
+{
+    if (!out)
+        return E_POINTER;
+    clear(out);
+    if (detached_)
+        return CO_E_OBJNOTCONNECTED;
+    return guarded(operation);
+}
 
 HRESULT Accessible::get_accParent(IDispatch** parent)
 {
-    if (!parent)
-        return E_POINTER;
-    *parent = nullptr;
-    if (detached_ || !standard_)
-        return CO_E_OBJNOTCONNECTED;
-    return standard_->get_accParent(parent);
+    return answer(parent, [&] { return standard_ ? standard_->get_accParent(parent) : CO_E_OBJNOTCONNECTED; });
 }
 
 HRESULT Accessible::get_accChildCount(LONG* count)
 {
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    if (detached_)
-        return CO_E_OBJNOTCONNECTED;
-    return guarded([&] {
+    return answer(count, [&] {
         *count = get_child_count();
         return S_OK;
     });
@@ -176,12 +183,7 @@ HRESULT Accessible::get_accChildCount(LONG* count)
 
 HRESULT Accessible::get_accChild(VARIANT child, IDispatch** dispatch)
 {
-    if (!dispatch)
-        return E_POINTER;
-    *dispatch = nullptr;
-    if (detached_)
-        return CO_E_OBJNOTCONNECTED;
-    return guarded([&] {
+    return answer(dispatch, [&] {
         int id = 0;
         // The children are simple elements: none has an object of its own.
         return valid_child(child, id) ? S_FALSE : E_INVALIDARG;
@@ -190,12 +192,7 @@ HRESULT Accessible::get_accChild(VARIANT child, IDispatch** dispatch)
 
 HRESULT Accessible::get_accName(VARIANT child, BSTR* name)
 {
-    if (!name)
-        return E_POINTER;
-    *name = nullptr;
-    if (detached_)
-        return CO_E_OBJNOTCONNECTED;
-    return guarded([&] {
+    return answer(name, [&] {
         int id = 0;
         if (!valid_child(child, id))
             return E_INVALIDARG;
@@ -206,12 +203,7 @@ HRESULT Accessible::get_accName(VARIANT child, BSTR* name)
 
 HRESULT Accessible::get_accValue(VARIANT child, BSTR* value)
 {
-    if (!value)
-        return E_POINTER;
-    *value = nullptr;
-    if (detached_)
-        return CO_E_OBJNOTCONNECTED;
-    return guarded([&] {
+    return answer(value, [&] {
         int id = 0;
         return valid_child(child, id) ? E_NOTIMPL : E_INVALIDARG;
     });
@@ -224,12 +216,7 @@ HRESULT Accessible::get_accDescription(VARIANT child, BSTR* description)
 
 HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role)
 {
-    if (!role)
-        return E_POINTER;
-    VariantInit(role);
-    if (detached_)
-        return CO_E_OBJNOTCONNECTED;
-    return guarded([&] {
+    return answer(role, [&] {
         int id = 0;
         if (!valid_child(child, id))
             return E_INVALIDARG;
@@ -240,12 +227,7 @@ HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role)
 
 HRESULT Accessible::get_accState(VARIANT child, VARIANT* state)
 {
-    if (!state)
-        return E_POINTER;
-    VariantInit(state);
-    if (detached_)
-        return CO_E_OBJNOTCONNECTED;
-    return guarded([&] {
+    return answer(state, [&] {
         int id = 0;
         if (!valid_child(child, id))
             return E_INVALIDARG;
@@ -254,63 +236,45 @@ HRESULT Accessible::get_accState(VARIANT child, VARIANT* state)
             return S_OK;
         }
         // The window's own state (focused, invisible ...) is what the system knows of it.
-        if (!standard_)
-            return CO_E_OBJNOTCONNECTED;
-        return standard_->get_accState(child, state);
+        return standard_ ? standard_->get_accState(child, state) : CO_E_OBJNOTCONNECTED;
     });
 }
 
 HRESULT Accessible::get_accHelp(VARIANT, BSTR* help)
 {
-    if (!help)
-        return E_POINTER;
-    *help = nullptr;
-    return detached_ ? CO_E_OBJNOTCONNECTED : S_FALSE;
+    return answer(help, [] { return S_FALSE; });
 }
 
 HRESULT Accessible::get_accHelpTopic(BSTR* help_file, VARIANT, LONG* topic)
 {
     if (help_file)
-        *help_file = nullptr;
-    if (topic)
-        *topic = 0;
-    if (!help_file || !topic)
-        return E_POINTER;
-    return detached_ ? CO_E_OBJNOTCONNECTED : S_FALSE;
+        clear(help_file);
+    return answer(topic, [&] { return help_file ? S_FALSE : E_POINTER; });
 }
 
 HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 {
-    if (!shortcut)
-        return E_POINTER;
-    *shortcut = nullptr;
-    if (detached_ || !standard_)
-        return CO_E_OBJNOTCONNECTED;
-    return standard_->get_accKeyboardShortcut(child, shortcut);
+    return answer(shortcut, [&] {
+        return standard_ ? standard_->get_accKeyboardShortcut(child, shortcut) : CO_E_OBJNOTCONNECTED;
+    });
 }
 
 HRESULT Accessible::get_accFocus(VARIANT* child)
 {
-    if (!child)
-        return E_POINTER;
-    VariantInit(child);
-    if (detached_ || !standard_)
-        return CO_E_OBJNOTCONNECTED;
-    const HRESULT result = standard_->get_accFocus(child);
-    // The standard object knows only the window: a child it names is the window itself here.
-    if (child->vt == VT_I4)
-        child->lVal = CHILDID_SELF;
-    return result;
+    return answer(child, [&] {
+        if (!standard_)
+            return CO_E_OBJNOTCONNECTED;
+        const HRESULT result = standard_->get_accFocus(child);
+        // The standard object knows only the window: a child it names is the window itself here.
+        if (child->vt == VT_I4)
+            child->lVal = CHILDID_SELF;
+        return result;
+    });
 }
 
 HRESULT Accessible::get_accSelection(VARIANT* children)
 {
-    if (!children)
-        return E_POINTER;
-    VariantInit(children);
-    if (detached_)
-        return CO_E_OBJNOTCONNECTED;
-    return guarded([&] {
+    return answer(children, [&] {
         set_i4(children, get_selection());
         return S_OK;
     });
@@ -330,7 +294,7 @@ HRESULT Accessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height
 {
     for (LONG* output : {left, top, width, height})
         if (output)
-            *output = 0;
+            clear(output);
     if (!left || !top || !width || !height)
         return E_POINTER;
     return detached_ ? CO_E_OBJNOTCONNECTED : E_NOTIMPL;
@@ -338,15 +302,12 @@ HRESULT Accessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height
 
 HRESULT Accessible::accNavigate(LONG, VARIANT, VARIANT* end)
 {
-    if (!end)
-        return E_POINTER;
-    VariantInit(end);
-    return detached_ ? CO_E_OBJNOTCONNECTED : E_NOTIMPL;
+    return answer(end, [] { return E_NOTIMPL; });
 }
 
 HRESULT Accessible::accHitTest(LONG, LONG, VARIANT* child)
 {
-    return accNavigate(0, VARIANT {}, child);
+    return answer(child, [] { return E_NOTIMPL; });
 }
 
 HRESULT Accessible::accDoDefaultAction(VARIANT)

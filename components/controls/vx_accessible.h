@@ -102,6 +102,12 @@ protected:
     virtual bool is_valid_child(int child);
 
 private:
+    static void clear(BSTR* text);
+    static void clear(VARIANT* variant);
+    static void clear(LONG* number);
+    static void clear(IDispatch** dispatch);
+    template <class Out, class Operation>
+    HRESULT answer(Out* out, Operation&& operation);
     // The child id a VARIANT names, when it is a VT_I4 naming a valid child.
     bool valid_child(const VARIANT& child, int& id);
 

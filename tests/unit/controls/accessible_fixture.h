@@ -36,6 +36,15 @@ inline VARIANT child_id(LONG id)
     return v;
 }
 
+// The ids of VT_I4 items (-1 for any other), as an enumerator wrote them.
+inline std::vector<LONG> ids_of(const VARIANT* items, ULONG n)
+{
+    std::vector<LONG> ids;
+    for (ULONG i = 0; i < n; ++i)
+        ids.push_back(items[i].vt == VT_I4 ? items[i].lVal : -1);
+    return ids;
+}
+
 struct Variant {
     VARIANT v;
     Variant() { VariantInit(&v); }

@@ -66,14 +66,6 @@ VARIANT typed(VARTYPE type)
     return v;
 }
 
-std::vector<LONG> ids_of(const VARIANT* items, ULONG n)
-{
-    std::vector<LONG> ids;
-    for (ULONG i = 0; i < n; ++i)
-        ids.push_back(items[i].vt == VT_I4 ? items[i].lVal : -999);
-    return ids;
-}
-
 } // namespace
 
 TEST_CASE("one object with two faces and one count")

@@ -112,13 +112,6 @@ LONG selection_of(IAccessible* a)
 
 constexpr LONG kCell = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
 
-std::vector<LONG> ids_of_written(const VARIANT* items, ULONG n)
-{
-    std::vector<LONG> ids;
-    for (ULONG i = 0; i < n; ++i)
-        ids.push_back(items[i].vt == VT_I4 ? items[i].lVal : -1);
-    return ids;
-}
 
 } // namespace
 
@@ -366,7 +359,7 @@ TEST_CASE("a grid object ends with the last reference, given back on its enumera
     VARIANT items[3];
     ULONG written = 0;
     CHECK(children->Next(3, items, &written) == S_OK);
-    CHECK(ids_of_written(items, written) == std::vector<LONG> {1, 2, 3});
+    CHECK(ids_of(items, written) == std::vector<LONG> {1, 2, 3});
     CHECK(static_cast<IAccessible*>(object)->Release() == 1);
     CHECK(ended == 0);
     CHECK(children->Release() == 0);
