@@ -15,6 +15,17 @@ using namespace access_test;
 
 namespace {
 
+BOOL CALLBACK find_dialog(HWND window, LPARAM found)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (IsWindowVisible(window) && std::wstring(name) == L"Tdlg_message") {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The message dialog the given thread shows: its top-level window of the dialog's class, waited
 // for (bounded).
 HWND wait_for_dialog(DWORD thread, unsigned milliseconds = 20000)
@@ -22,18 +33,7 @@ HWND wait_for_dialog(DWORD thread, unsigned milliseconds = 20000)
     const ULONGLONG end = GetTickCount64() + milliseconds;
     while (GetTickCount64() < end) {
         HWND found = nullptr;
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM found) {
-                wchar_t name[64] = {};
-                GetClassNameW(window, name, 64);
-                if (IsWindowVisible(window) && std::wstring(name) == L"Tdlg_message") {
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            LPARAM(&found));
+        EnumThreadWindows(thread, find_dialog, LPARAM(&found));
         if (found)
             return found;
         Sleep(20);
