@@ -109,6 +109,18 @@ Tdlg_message::~Tdlg_message()
 int Tdlg_message::Execute(const wchar_t* caption, const wchar_t* text, int flags, const wchar_t* extras,
                           const wchar_t* captions, bool* check, const wchar_t* check_label, TColor back)
 {
+    Prepare(caption, text, flags, extras, captions, check, check_label, back);
+    ShowModal();
+    if (!closed_by_button)
+        result = cancel_button ? int(cancel_button->Tag()) : 0;
+    if (check)
+        *check = checkbox->Checked();
+    return result;
+}
+
+void Tdlg_message::Prepare(const wchar_t* caption, const wchar_t* text, int flags, const wchar_t* extras,
+                           const wchar_t* captions, bool* check, const wchar_t* check_label, TColor back)
+{
     SetDialogIcon(flags & 0xF0);
     SetCaption(text_or_empty(caption));
     if (back != DLG_MESSAGE_NO_COLOR) {
@@ -119,14 +131,7 @@ int Tdlg_message::Execute(const wchar_t* caption, const wchar_t* text, int flags
     PrepareButtons(flags, extras, captions);
     PrepareCheckbox(flags & 0x0F, check, check_label);
     PrepareMessage(text);
-
     closed_by_button = false;
-    ShowModal();
-    if (!closed_by_button)
-        result = cancel_button ? int(cancel_button->Tag()) : 0;
-    if (check)
-        *check = checkbox->Checked();
-    return result;
 }
 
 void Tdlg_message::UpdateControlsParentColor(TWinControl* parent, TColor color)
@@ -344,8 +349,12 @@ void Tdlg_message::PrepareCheckbox(int button_set, bool* check, const wchar_t* c
         checkbox->Hide();
         return;
     }
-    checkbox->SetCaption(check_label ? UnicodeString(check_label) : GetCheckboxCaption(button_set));
+    const UnicodeString label = check_label ? UnicodeString(check_label) : GetCheckboxCaption(button_set);
+    checkbox->SetCaption(label);
     checkbox->SetChecked(*check);
+    // Wide enough for its label (the default labels are longer than the 200 pixels of the form):
+    // the dialog grows with it rather than cut the label off.
+    checkbox->SetWidth(std::max(checkbox->Width(), measure_text(label) + GetSystemMetrics(SM_CXMENUCHECK) + 8));
     checkbox->SetTop((pnl_btns->Height() - checkbox->Height()) / 2);
     checkbox->Show();
 }
@@ -433,8 +442,10 @@ void Tdlg_message::FormShow(TObject*)
     } else {
         pnl_main->SetHeight(needed);
     }
-    if (buttons_width < ClientWidth())
-        MoveButtons(ClientWidth() - buttons_width);
+    // Right-aligned once: a dialog shown again keeps its buttons where they are.
+    const int shift = std::max(0, ClientWidth() - buttons_width);
+    MoveButtons(shift - buttons_shift);
+    buttons_shift = shift;
     SetClientHeight(pnl_btns->Height() + pnl_main->Height());
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (shields[i])
