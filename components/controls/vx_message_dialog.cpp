@@ -447,6 +447,9 @@ void Tdlg_message::FormShow(TObject*)
     MoveButtons(shift - buttons_shift);
     buttons_shift = shift;
     SetClientHeight(pnl_btns->Height() + pnl_main->Height());
+    // The form was centred for the size it had before its text was laid out.
+    if (Position() == poScreenCenter)
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (shields[i])
             SendMessageW(buttons[i]->Handle(), BCM_SETSHIELD, 0, TRUE);

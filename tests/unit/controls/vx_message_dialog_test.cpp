@@ -12,6 +12,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ struct DialogLook {
     int clientWidth = 0, clientHeight = 0;
     std::vector<std::wstring> texts;
     bool hasIcon = false;
+    RECT window{}; // on the screen
     std::string describe;
 };
 
@@ -79,6 +81,7 @@ DialogLook look_at(HWND dialog)
     GetClientRect(dialog, &client);
     look.clientWidth = client.right;
     look.clientHeight = client.bottom;
+    GetWindowRect(dialog, &look.window);
     for (const ui_robot::ControlSeen& control : ui_robot::child_controls(dialog)) {
         if (!IsWindowVisible(control.window))
             continue;
@@ -188,6 +191,15 @@ std::wstring without_blanks(std::wstring text)
     return text;
 }
 
+// The file name of a case's picture: "message_dialog_" and the case's name, letters and digits kept.
+std::wstring picture_name(const char* name)
+{
+    std::wstring file = L"message_dialog_";
+    for (const char* at = name; *at; ++at)
+        file += std::isalnum(static_cast<unsigned char>(*at)) ? wchar_t(*at) : L'_';
+    return file + L".png";
+}
+
 std::vector<std::wstring> captions_of(const DialogLook& look)
 {
     std::vector<std::wstring> captions;
@@ -272,7 +284,8 @@ TEST_CASE("the buttons' places: one row of three, two rows of two, three and two
     };
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
-        const Run run = run_dialog(L"Tekst", L"", c.flags, c.extras, nullptr, std::nullopt, nullptr, Action::close);
+        const Run run = run_dialog(L"Tekst", L"", c.flags, c.extras, nullptr, std::nullopt, nullptr, Action::close, L"",
+                                   picture_name(c.name));
         REQUIRE_MESSAGE(run.look.found, run.look.describe);
         INFO(run.look.describe);
         REQUIRE(run.look.buttons.size() == c.places.size());
@@ -333,7 +346,8 @@ TEST_CASE("the client width: fitted to the text, at least the buttons, 400 with 
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
         const Run run = run_dialog(c.text.c_str(), L"", c.flags, nullptr, nullptr,
-                                   c.check ? std::optional<bool>(false) : std::nullopt, nullptr, Action::escape);
+                                   c.check ? std::optional<bool>(false) : std::nullopt, nullptr, Action::escape, L"",
+                                   picture_name(c.name));
         REQUIRE_MESSAGE(run.look.found, run.look.describe);
         INFO(run.look.describe);
         CHECK(run.look.clientWidth == c.width);
@@ -356,6 +370,10 @@ TEST_CASE("the message's lines are painted, trailing empty lines dropped, a long
     CHECK(run.look.texts ==
           std::vector<std::wstring>{L"Pierwszy wiersz", L"Drugi wiersz \u0142\u00F3d\u017A", L"Czwarty"});
     CHECK(run.look.title == L"Tytu\u0142");
+    // Centred on the screen at the size its text gave it.
+    const RECT& w = run.look.window;
+    CHECK(std::abs(w.left - (GetSystemMetrics(SM_CXSCREEN) - (w.right - w.left)) / 2) <= 1);
+    CHECK(std::abs(w.top - (GetSystemMetrics(SM_CYSCREEN) - (w.bottom - w.top)) / 2) <= 1);
 
     // Null texts are empty: a dialog without labels and without a title still answers.
     const Run empty = run_dialog(nullptr, nullptr, 0, nullptr, nullptr, std::nullopt, nullptr, Action::enter);
@@ -388,7 +406,7 @@ TEST_CASE("the check box: shown when asked, its default labels, its state stored
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
         const Run run = run_dialog(L"Komunikat", L"", c.flags, nullptr, nullptr, c.initially, c.label, c.action,
-                                   c.press);
+                                   c.press, picture_name(c.name));
         REQUIRE_MESSAGE(run.look.found, run.look.describe);
         INFO(run.look.describe);
         REQUIRE(run.look.checkbox);
