@@ -404,41 +404,46 @@ void Tdlg_message::PrepareMessage(const wchar_t* text)
     client_width = width;
     SetClientWidth(width);
 
-    int top = pnl_space->Top() + pnl_space->Height() + 1;
     const int labelWidth = pnl_message->ClientWidth() - 2 * border;
     for (TLabel* label : labels) {
         label->SetWordWrap(true);
-        label->SetBounds(border, top, labelWidth, label->Height());
+        label->SetBounds(border, label->Top(), labelWidth, label->Height());
         label->SetAnchors(TAnchors{akLeft, akTop, akRight});
-        top = label->Top() + label->Height() + 1;
     }
+    stack_labels(pnl_space->Top() + pnl_space->Height() + 1);
+}
+
+int Tdlg_message::stack_labels(int top)
+{
+    int bottom = top;
+    for (TLabel* label : labels) {
+        label->SetTop(top);
+        bottom = label->Top() + label->Height();
+        top = bottom + 1;
+    }
+    return bottom;
 }
 
 void Tdlg_message::FormShow(TObject*)
 {
     const int border = pnl_message->BorderWidth();
     // Heights for the wrapped text, stacked below the spacer.
-    int top = pnl_space->Top() + pnl_space->Height() + 1;
     for (TLabel* label : labels) {
         label->SetWordWrap(true);
         label->SetAutoSize(false);
         label->SetAutoSize(true);
-        label->SetTop(top);
-        top = label->Top() + label->Height() + 1;
     }
-    const int textHeight = labels.empty() ? 0 : labels.back()->Top() + labels.back()->Height() - labels.front()->Top();
-    const int needed = pnl_space->Top() + 1 + 1 + textHeight + border;
+    pnl_space->SetHeight(1);
+    const int first = pnl_space->Top() + pnl_space->Height() + 1;
+    const int bottom = stack_labels(first);
+    const int textHeight = bottom - first;
+    const int needed = bottom + border;
     const int iconArea = pnl_icon->Height();
     if (needed < iconArea) {
         // A short text is centred on the icon.
         pnl_main->SetHeight(iconArea);
-        const int space = std::max(1, (image->Height() - textHeight) / 2 + pnl_icon->BorderWidth() - border);
-        pnl_space->SetHeight(space);
-        top = pnl_space->Top() + space + 1;
-        for (TLabel* label : labels) {
-            label->SetTop(top);
-            top = label->Top() + label->Height() + 1;
-        }
+        pnl_space->SetHeight(std::max(1, (image->Height() - textHeight) / 2 + pnl_icon->BorderWidth() - border));
+        stack_labels(pnl_space->Top() + pnl_space->Height() + 1);
     } else {
         pnl_main->SetHeight(needed);
     }

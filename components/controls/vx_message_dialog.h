@@ -104,6 +104,9 @@ private:
     void PrepareMessage(const wchar_t* text);
     // The back colour given to every panel under parent.
     void UpdateControlsParentColor(vcl::TWinControl* parent, vcl::TColor color);
+    // Stacks the labels from top down, each 1 pixel below the one before; answers the last one's
+    // bottom (top when there are none).
+    int stack_labels(int top);
     // The caption's width in the font the buttons show.
     int measure_text(const vcl::UnicodeString& text);
     // The WM_GETOBJECT branch: the accessible object that reads the message out. True when it

@@ -583,3 +583,25 @@ TEST_CASE("the dialog tells readers that it is selected and focused when it is a
     REQUIRE(selection != dialogEvents.end());
     CHECK(std::find(selection, dialogEvents.end(), DWORD(EVENT_OBJECT_FOCUS)) != dialogEvents.end());
 }
+
+TEST_CASE("a dialog shown again keeps its layout")
+{
+    DialogPtr dialog(New<Tdlg_message>());
+    dialog->Prepare(L"T", L"Pierwszy\nDrugi\nTrzeci\nCzwarty", 0x10, nullptr, nullptr, nullptr, nullptr);
+    struct Layout {
+        int firstLeft, lastLeft, mainHeight, clientHeight, labelTop;
+        bool operator==(const Layout&) const = default;
+    };
+    auto layout = [&dialog] {
+        return Layout{dialog->Button(0)->Left(), dialog->Button(dialog->ButtonCount() - 1)->Left(),
+                      dialog->pnl_main->Height(), dialog->ClientHeight(), dialog->Label(0)->Top()};
+    };
+    dialog->Show();
+    const Layout first = layout();
+    // Right-aligned: the only button ends 8 pixels from the right edge.
+    CHECK(first.lastLeft + dialog->Button(0)->Width() == dialog->ClientWidth() - 8);
+    dialog->Hide();
+    dialog->Show();
+    CHECK(layout() == first);
+    dialog->Hide();
+}
