@@ -26,6 +26,7 @@ const std::vector<Page>& Pages()
 #endif
         {L"standard_grid", L"Standard grid", FillStandardGridPage},
         {L"column_grid", L"Column grid", FillColumnGridPage},
+        {L"dialogs", L"Dialogs", FillDialogsPage},
     };
     return pages;
 }

@@ -42,5 +42,6 @@ void FillEntryControlsPage(vcl::TWinControl* page);
 void FillGroupsPage(vcl::TWinControl* page);
 void FillStandardGridPage(vcl::TWinControl* page);
 void FillColumnGridPage(vcl::TWinControl* page);
+void FillDialogsPage(vcl::TWinControl* page);
 
 } // namespace gallery
