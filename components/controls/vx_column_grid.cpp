@@ -4,6 +4,7 @@
 
 #include "grid_config.h"
 #include "vx_column_grid_held.h"
+#include "vx_grid_accessible.h"
 #include "vx_texts.h"
 
 #include "vcl/SysUtils.h"
@@ -35,6 +36,7 @@ VX_column_grid::VX_column_grid(TComponent* owner) : VX_editors_grid(owner), colu
 
 VX_column_grid::~VX_column_grid()
 {
+    releaseAccessible();
     WriteColumnsToConfig();
     delete columns_;
     columns_ = nullptr;
@@ -44,16 +46,24 @@ void VX_column_grid::WndProc(TMessage& message)
 {
     // The accessibility object answers WM_GETOBJECT here (while EnableAccessibility is set);
     // every other message takes the editors grid's way.
+    if (message.Msg == WM_GETOBJECT && EnableAccessibility) {
+        answerGetObject(message);
+        return;
+    }
     VX_editors_grid::WndProc(message);
 }
 
 void VX_column_grid::CreateHandle()
 {
     VX_editors_grid::CreateHandle();
+    if (accessible_)
+        accessible_->set_handle(Handle());
 }
 
 void VX_column_grid::DestroyWnd()
 {
+    if (accessible_)
+        accessible_->set_handle(nullptr);
     VX_editors_grid::DestroyWnd();
 }
 

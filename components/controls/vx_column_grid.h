@@ -29,6 +29,9 @@ class TXLSReadWriteII5;
 }
 class VX_column_grid;
 class VX_save_dialog;
+namespace VX {
+class GridAccessible;
+}
 
 // One column's description; its index in the collection is the column's id.
 class VX_column : public vcl::TCollectionItem {
@@ -302,4 +305,10 @@ private:
     int mouseDownRow_ = -1;
     bool widening_ = false;
     int redirecting_ = 0;
+
+    // The accessibility object (vx_grid_accessible.cpp): made on the first request, told the
+    // window as it comes and goes, detached and released with the grid.
+    void answerGetObject(vcl::TMessage& message);
+    void releaseAccessible();
+    VX::GridAccessible* accessible_ = nullptr;
 };

@@ -27,6 +27,7 @@ const std::vector<Page>& Pages()
         {L"standard_grid", L"Standard grid", FillStandardGridPage},
         {L"editors_grid", L"Editors grid", FillEditorsGridPage},
         {L"column_grid", L"Column grid", FillColumnGridPage},
+        {L"dialogs", L"Dialogs", FillDialogsPage},
     };
     return pages;
 }

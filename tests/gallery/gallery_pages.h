@@ -43,5 +43,6 @@ void FillGroupsPage(vcl::TWinControl* page);
 void FillStandardGridPage(vcl::TWinControl* page);
 void FillEditorsGridPage(vcl::TWinControl* page);
 void FillColumnGridPage(vcl::TWinControl* page);
+void FillDialogsPage(vcl::TWinControl* page);
 
 } // namespace gallery
