@@ -14,6 +14,7 @@ MEMBERS = [
     "VX_label_group::setMaxTitleWidth",
     "VX_check_box::WndProc",
     "VX_sum_panel::Paint",
+    "VX_standard_grid::SelectRow",
 ]
 
 
