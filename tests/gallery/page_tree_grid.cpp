@@ -54,13 +54,13 @@ VX_tree_grid* addTree(TWinControl* page, int left, int top, int width, int heigh
 {
     static const GRID_COLUMN columns[] = {
         {"mark", L"", L"", 22, false},
-        {"name", L"Element", L"", 220, false},
-        {"kind", L"Class", L"", 130, false},
+        {"name", L"Element", L"", 230, false},
+        {"kind", L"Class", L"", 120, false},
     };
     auto* grid = New<VX_tree_grid>(page);
     grid->SetParent(page);
     grid->SetBounds(left, top, width, height);
-    INIT_GRID record{3, 2, 1, 1, 1, "gallery_tree_grid", 1, false};
+    INIT_GRID record{3, 2, 2, 1, 1, "gallery_tree_grid", 1, false};
     grid->init_grid(record, columns, forest().building.first_root, false);
     grid->OnCellData = [](TObject*, GridCellData& cell) {
         const auto* node = static_cast<const ModelNode*>(static_cast<Smp_Node*>(cell.item));
