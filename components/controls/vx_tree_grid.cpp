@@ -53,6 +53,8 @@ bool Smp_Node_Iterator::accept(Smp_Node*) { return true; }
 
 VX_tree_grid::VX_tree_grid(TComponent* owner) : VX_common_grid(owner)
 {
+    nodeRows_.max_load_factor(4.0f);
+    nodeRows_.rehash(8);
     TMenuItem* items = GridMenu()->Items();
     separatorItem_ = New<TMenuItem>(GridMenu());
     separatorItem_->SetCaption(L"-");

@@ -473,6 +473,25 @@ TEST_CASE("the tree column's cells: text offset, the sign's pixels, and a hidden
         CHECK_FALSE(inkBefore);
     }
 
+    // The dotted connectors of leaves two levels down (A1, A2 under A): a line at cell left + 17
+    // through A1's whole row, only down to the connector's height in the last child A2's row; and
+    // A's own line one level up at cell left + 7 (A has siblings after it) in both rows.
+    auto dots = [&](int x, int fromY, int toY) {
+        int count = 0;
+        for (int y = fromY; y < toY; ++y)
+            count += px(x, y) == 0xC0C0C0;
+        return count;
+    };
+    const TRect a1 = f.grid->CellRect(1, f.grid->getRowFromNodesMap(forest[L"A1"]));
+    const TRect a2 = f.grid->CellRect(1, f.grid->getRowFromNodesMap(forest[L"A2"]));
+    const int connectorY = a2.Top + wy.cy / 2 + 2;
+    CHECK(dots(a1.Left + 17, a1.Top, a1.Bottom) >= a1.Height() / 3);
+    CHECK(dots(a1.Left + 7, a1.Top, a1.Bottom) >= a1.Height() / 3);
+    CHECK(dots(a2.Left + 7, a2.Top, a2.Bottom) >= a2.Height() / 3);
+    CHECK(dots(a2.Left + 17, a2.Top, connectorY) >= 2);
+    CHECK(dots(a2.Left + 17, connectorY + 1, a2.Bottom) == 0);
+    CHECK(dots(a1.Left + 12, a1.Top, a1.Bottom) == 0);
+
     SUBCASE("a hidden tree column moves the tree to the next shown column")
     {
         f.grid->setColHidden(1, true);
