@@ -339,3 +339,39 @@ TEST_CASE("a text wider than the screen is hinted on several lines from the scre
     // Several lines of the cell's font.
     CHECK(hint->Height() > 2 * f.grid->getDcFont(0).height);
 }
+
+namespace {
+
+int selectionEvents = 0;
+
+void CALLBACK count_selection(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT)
+        ++selectionEvents;
+}
+
+} // namespace
+
+TEST_CASE("a recount tells accessibility clients nothing while it moves the current row")
+{
+    CommonGridForm<> f(3, 6);
+    for (int i = 0; i < 5; ++i)
+        f.grid->items.push_back(nullptr);
+    f.grid->ForceRedraw(true);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SELECTION, EVENT_OBJECT_SELECTION, nullptr, count_selection,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    REQUIRE(hook != nullptr);
+    selectionEvents = 0;
+    f.grid->setRow(5);
+    Application->ProcessMessages();
+    // The hook works here: an ordinary move is announced.
+    CHECK(selectionEvents > 0);
+
+    selectionEvents = 0;
+    f.grid->items.resize(2);
+    f.grid->ForceRedraw(true);
+    Application->ProcessMessages();
+    CHECK(f.grid->Row() == 2);
+    CHECK(selectionEvents == 0);
+    UnhookWinEvent(hook);
+}
