@@ -25,6 +25,7 @@ const std::vector<Page>& Pages()
         {L"groups", L"Groups and sums", FillGroupsPage},
 #endif
         {L"standard_grid", L"Standard grid", FillStandardGridPage},
+        {L"editors_grid", L"Editors grid", FillEditorsGridPage},
         {L"column_grid", L"Column grid", FillColumnGridPage},
         {L"common_grid", L"Common grid", FillCommonGridPage},
 #ifdef GALLERY_32BIT_CONTROLS
