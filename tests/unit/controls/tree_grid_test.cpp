@@ -294,7 +294,7 @@ TEST_CASE("Shift+Space, Shift+Left and Shift+Right expand and collapse the curre
 
     // Without Shift, Space is the check box's again and the node stays as it is.
     PostKeyEx(f.grid, VK_SPACE, TShiftState{});
-    CHECK(checkboxClicks > 0);
+    CHECK(checkboxClicks == 1);
     CHECK_FALSE(forest[L"B"]->get_expanded());
 }
 
