@@ -6,6 +6,7 @@
 #include "common_grid_fixture.h"
 
 #include "smp_tree.h"
+#include "vx_standard_edit.h"
 #include "vx_texts.h"
 #include "vx_tree_grid.h"
 
@@ -503,4 +504,29 @@ TEST_CASE("the tree column's cells: text offset, the sign's pixels, and a hidden
         CHECK(f.grid->RealTreeColumnId() == 3);
         CHECK((f.grid->GetCellState(f.grid->get_col_nr(3), rowA) & CELL_TREE) != 0);
     }
+}
+
+TEST_CASE("an editor on a tree-column cell starts right of the node's sign")
+{
+    Forest forest;
+    TreeForm f;
+    f.grid->setRoot(forest[L"R1"]);
+    auto* treeEdit = New<VX_standard_edit>(f.form);
+    auto* plainEdit = New<VX_standard_edit>(f.form);
+    f.grid->setColEditors(1, treeEdit);
+    f.grid->setColEditors(2, plainEdit);
+    const int rowA = f.grid->getRowFromNodesMap(forest[L"A"]);
+
+    f.grid->SetCol(1);
+    f.grid->setRow(rowA);
+    REQUIRE(f.grid->showEditor(1, rowA));
+    // The editors grid widens the rectangle by a pixel; the tree column moves its left edge by
+    // the node's offset (26 for a node one level down) less 2.
+    CHECK(treeEdit->Left() == f.grid->CellRect(1, rowA).Left - 1 + 26 - 2);
+    f.grid->editor_exit();
+    treeEdit->SetVisible(false);
+
+    f.grid->SetCol(2);
+    REQUIRE(f.grid->showEditor(2, rowA));
+    CHECK(plainEdit->Left() == f.grid->CellRect(2, rowA).Left - 1);
 }
