@@ -172,10 +172,16 @@ void VX_column_grid::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         InvalidateCell(0, 0);
         Update();
         if (isOverMenuButton(x, y)) {
-            if (Enabled() && CanFocus())
-                if (TCustomForm* form = GetParentForm(this))
-                    form->SetActiveControl(this);
-            PopupGridMenu();
+            // A handler of the menu that throws must not leave the grid thinking the button is held.
+            try {
+                if (Enabled() && CanFocus())
+                    if (TCustomForm* form = GetParentForm(this))
+                        form->SetActiveControl(this);
+                PopupGridMenu();
+            } catch (...) {
+                VX_editors_grid::MouseUp(button, shift, x, y);
+                throw;
+            }
         }
     }
     VX_editors_grid::MouseUp(button, shift, x, y);

@@ -330,3 +330,42 @@ TEST_CASE("where a press in the top-left header cell opens the menu")
         CHECK(robot.result().found == c.opens);
     }
 }
+
+TEST_CASE("a menu handler that throws is reported and leaves the button and the grid's mouse state up")
+{
+    ColumnGridForm f;
+    bool fail = true;
+    f.grid->OnBeforePopupGridMenu = [&](TObject*) {
+        if (fail)
+            throw Exception(L"no menu today");
+    };
+    int mouseUps = 0;
+    f.grid->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mouseUps; };
+    ui_robot::Options options;
+    options.button = IDOK;
+    options.timeout = std::chrono::seconds(10);
+    {
+        ui_robot::DialogRobot robot(this_thread(), options);
+        PostMessageW(f.grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageW(f.grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        ui_test::pump_for(200);
+        const ui_robot::DialogSeen& seen = robot.result();
+        REQUIRE_MESSAGE(seen.found, seen.describe());
+        CHECK(seen.text == L"no menu today");
+    }
+    ui_test::pump_for(100);
+    CHECK_FALSE(f.grid->MenuButtonPressed());
+    CHECK_FALSE(f.grid->IsMouseDown());
+    // The grid's own button-up ran all the same.
+    CHECK(mouseUps == 1);
+
+    // The next press opens the menu.
+    fail = false;
+    MenuSeen seen;
+    ui_robot::DialogRobot robot(this_thread(), menu_answer(seen, {}, std::chrono::seconds(10)));
+    PostMessageW(f.grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(f.grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ui_test::pump_until([&] { return seen.recorded.load(); }, 10000);
+    REQUIRE_MESSAGE(robot.result().found, robot.result().describe());
+    CHECK(seen.items.size() == 2);
+}
