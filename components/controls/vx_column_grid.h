@@ -241,6 +241,26 @@ public:
 
     void WndProc(vcl::TMessage& message) override;
 
+    // ---- members only the 32-bit build defines (vx_column_grid_32bit.cpp) ----
+    // The id of GetFirstVisibleCol / GetLastVisibleCol.
+    int GetFirstVisibleColId(int id);
+    int GetLastVisibleColId(int id);
+    // The current column becomes the id's position (nothing for an unknown id).
+    void setCurrentColId(int id);
+    // The row's height becomes -1 (hidden) or the default row height.
+    void setRowHidden(int row, bool hide);
+    // The position of the (n + 1)-th shown column from position 0; -1 when there are fewer.
+    int get_visible_col_nr(int n);
+    // Whether the column chooser's menu item shows.
+    bool getMenuColsVisible() const;
+    // setColHidden, then the column's Disable (Enable: only a disabled column is shown or hidden).
+    void ColDisable(int id, bool hide);
+    void ColEnable(int id, bool hide);
+    // The client rectangle of the row's shown cells from column 0 (or the stored fixed columns)
+    // up to the id's column, and after it to the last column; empty when there are none.
+    vcl::TRect RectBefore(int id, int row, bool fromFirstColumn);
+    vcl::TRect RectAfter(int id, int row);
+
 protected:
     void CreateHandle() override;
     // The stand-in's counterpart of destroying the handle.

@@ -87,6 +87,11 @@ constexpr int DEFAULT_TEXT_ELEM_COUNT = 20;
 // The text element whose font and text colour a cell's sub-text is drawn in.
 constexpr int GRAYED_TEXT_ELEM = 18;
 
+// A new font made from the description (name, size, charset, pitch and style bits), with its
+// text-metric height and its average character width as margin, read on a memory DC. The caller
+// frees `font`.
+VX_FONT load_grid_font(const FONTS_ELEM& description);
+
 // The class-wide defaults that a grid takes when it has no tables of its own.
 extern const FONTS_ELEM default_font_elem[DEFAULT_FONT_COUNT];
 // The names are Windows-1250 text.

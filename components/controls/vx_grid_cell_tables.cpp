@@ -1,5 +1,6 @@
-// The class-wide default fonts and text styles of the grids. The style names are kept here as
-// UTF-8 and turned into the library's Windows-1250 bytes once, before main runs.
+// The class-wide default fonts and text styles of the grids, and the loading of a font table
+// entry. The style names are kept here as UTF-8 and turned into the library's Windows-1250 bytes
+// once, before main runs.
 #include "vx_grid_cell.h"
 
 #include "vx_codepage.h"
@@ -84,3 +85,29 @@ namespace {
 }();
 
 } // namespace
+
+VX_FONT load_grid_font(const FONTS_ELEM& description)
+{
+    auto* font = new TFont();
+    font->SetName(UnicodeString(description.name));
+    font->SetSize(description.size);
+    font->SetCharset(description.charset);
+    font->SetPitch(description.pitch == 2 ? fpFixed : description.pitch == 1 ? fpVariable : fpDefault);
+    TFontStyles style;
+    if (description.style & 0x1)
+        style << fsBold;
+    if (description.style & 0x2)
+        style << fsItalic;
+    if (description.style & 0x4)
+        style << fsUnderline;
+    if (description.style & 0x8)
+        style << fsStrikeOut;
+    font->SetStyle(style);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font->Handle());
+    TEXTMETRICW metric{};
+    GetTextMetricsW(dc, &metric);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return VX_FONT{font, int(metric.tmHeight), int(metric.tmAveCharWidth)};
+}

@@ -34,31 +34,8 @@ VX_FONT* fallback_font_table()
     if (made)
         return table;
     made = true;
-    HDC dc = CreateCompatibleDC(nullptr);
-    for (int i = 0; i < DEFAULT_FONT_COUNT; ++i) {
-        const FONTS_ELEM& desc = default_font_elem[i];
-        auto* font = new TFont();
-        font->SetName(UnicodeString(desc.name));
-        font->SetSize(desc.size);
-        font->SetCharset(desc.charset);
-        font->SetPitch(desc.pitch == 2 ? fpFixed : desc.pitch == 1 ? fpVariable : fpDefault);
-        TFontStyles style;
-        if (desc.style & 0x1)
-            style << fsBold;
-        if (desc.style & 0x2)
-            style << fsItalic;
-        if (desc.style & 0x4)
-            style << fsUnderline;
-        if (desc.style & 0x8)
-            style << fsStrikeOut;
-        font->SetStyle(style);
-        HGDIOBJ old = SelectObject(dc, font->Handle());
-        TEXTMETRICW metric{};
-        GetTextMetricsW(dc, &metric);
-        SelectObject(dc, old);
-        table[i] = VX_FONT{font, int(metric.tmHeight), int(metric.tmAveCharWidth)};
-    }
-    DeleteDC(dc);
+    for (int i = 0; i < DEFAULT_FONT_COUNT; ++i)
+        table[i] = load_grid_font(default_font_elem[i]);
     return table;
 }
 
@@ -337,7 +314,7 @@ const VX_FONT& VX_standard_grid::GetDcFont(int cellType) const
 
 void VX_standard_grid::notifyWinEvents(int col, int row)
 {
-    if (!HandleAllocated())
+    if (!HandleAllocated() || notificationsOff_)
         return;
     const LONG child = row * 1000 + col + 1;
     NotifyWinEvent(EVENT_OBJECT_SELECTION, Handle(), OBJID_CLIENT, child);
@@ -355,7 +332,7 @@ void VX_standard_grid::WndProc(TMessage& message)
             updateColsRowsSizes(LOWORD(message.LParam));
         break;
     case WM_SETFOCUS:
-        if (HandleAllocated())
+        if (HandleAllocated() && !notificationsOff_)
             NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, Row() * 1000 + Col() + 1);
         break;
     case WM_ERASEBKGND:

@@ -239,6 +239,42 @@ public:
 
     void WndProc(vcl::TMessage& message) override;
 
+    // ---- members only the 32-bit build defines (vx_standard_grid_32bit.cpp) ----
+    // checkRow when UseChecks is on; nothing otherwise.
+    void setChecks(int row, bool checked);
+    // Makes the row current (the one after it when BlockFirstRow keeps the top row for the first
+    // data row), takes it as the anchor source of range checks, keeps one row below it in view
+    // and tells accessibility clients.
+    void SelectRow(int row);
+    bool IsCurrentRowVisible();
+    // Scrolls the current row into view: centred when asked and not every row fits, else with
+    // as many rows above it as fit; a row above the view comes in four rows below the top.
+    void SetCurrentRowVisible(bool centre);
+    bool getHasVerticalScroll();
+    // The focused-border lines of the current drawing rectangle: under and over it with draw flag
+    // 0x8, right and left of it with 0x20.
+    void drawSelectedCellFrame();
+    // The next button-up changes no checks.
+    void NotCheckMouseUp() { mouseDownRow_ = -1; }
+    int GetMouseDownRow() const { return mouseDownRow_; }
+    // The cell under the mouse cursor now (-1 outside the cells).
+    void GetCellFromCursor(int& col, int& row);
+    void ResetLastMouseHitPoint(int x, int y);
+    int CalcCellWidth(const VX_FONT& font, const vcl::UnicodeString& text, bool addTen, bool addMargin);
+    int CalcCellWidth(int cellType, const vcl::UnicodeString& text, bool addTen, bool addMargin);
+    // The room the columns (rows) at positions from <= p < to take with their grid lines; a
+    // negative start counts from 0, an end past the grid stops at its last column (row).
+    int get_some_cols_width(int from, int to);
+    int get_some_rows_height(int from, int to);
+    // The width of the scrolled columns out of view on the left.
+    int left_col_shift();
+    static int extra_cell_height() { return 4; }
+    // Both editor margins: the font's margin rounded down to an even number.
+    static int extra_cell_width(const VX_FONT& font) { return font.margin & ~1; }
+    // The summation sign in the element's font and colour, on the drawing canvas.
+    void DrawSumSymbol(const TEXT_ELEM& elem, const vcl::TRect& rect);
+    const VX_FONT& getGrayedFont() const;
+
 protected:
     void Paint() override;
     void DrawCell(int col, int row, const vcl::TRect& rect, vcl::TGridDrawState state) override;
@@ -273,6 +309,13 @@ protected:
     void guarded(const std::function<void()>& action);
 
     bool isMetering() const { return metering_ > 0; }
+    // Grids that rebuild their rows stop painting and accessibility notifications meanwhile.
+    bool isPaintingSuppressed() const { return paintingSuppressed_; }
+    void setPaintingSuppressed(bool suppressed) { paintingSuppressed_ = suppressed; }
+    bool areNotificationsOff() const { return notificationsOff_; }
+    void setNotificationsOff(bool off) { notificationsOff_ = off; }
+    // A derived grid that brings tables of its own installs them here.
+    void setTables(VX_FONT* fonts, TEXT_ELEM* elems) { fonts_ = fonts; textElems_ = elems; }
 
     GridCellData cell_;
     vcl::TRect drawRect_;
@@ -321,6 +364,7 @@ private:
     bool dataValid_ = false;
     bool repaintAllowed_ = true;
     bool paintingSuppressed_ = false;
+    bool notificationsOff_ = false;
     bool drawingCell_ = false;
     bool alignAtMinimum_ = false;
     bool toggleCheckMode_ = false;

@@ -28,6 +28,10 @@ const std::vector<Page>& Pages()
         {L"editors_grid", L"Editors grid", FillEditorsGridPage},
         {L"column_grid", L"Column grid", FillColumnGridPage},
         {L"dialogs", L"Dialogs", FillDialogsPage},
+        {L"common_grid", L"Common grid", FillCommonGridPage},
+#ifdef GALLERY_32BIT_CONTROLS
+        {L"tree_grid", L"Tree grid", FillTreeGridPage},
+#endif
     };
     return pages;
 }

@@ -44,5 +44,8 @@ void FillStandardGridPage(vcl::TWinControl* page);
 void FillEditorsGridPage(vcl::TWinControl* page);
 void FillColumnGridPage(vcl::TWinControl* page);
 void FillDialogsPage(vcl::TWinControl* page);
+void FillCommonGridPage(vcl::TWinControl* page);
+// Only where the controls of the 32-bit build are compiled in.
+void FillTreeGridPage(vcl::TWinControl* page);
 
 } // namespace gallery

@@ -15,6 +15,10 @@ MEMBERS = [
     "VX_check_box::WndProc",
     "VX_sum_panel::Paint",
     "VX_browse::left_col_shift",
+    "VX_standard_grid::SelectRow",
+    "VX_column_grid::RectBefore",
+    "VX_common_grid::sort_col_proc",
+    "VX_tree_grid::countGridRows",
 ]
 
 
