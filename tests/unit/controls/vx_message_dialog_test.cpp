@@ -498,6 +498,13 @@ TEST_CASE("a dialog filled without showing: the icon panel, the back colour, the
         CHECK(dialog->IconId() == IDI_QUESTION);
         CHECK(dialog->Color() == clBtnFace);
         CHECK(dialog->pnl_main->Color() == clBtnFace);
+        // The system's message font, in the window text colour.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        REQUIRE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+        CHECK(dialog->Font()->Name() == metrics.lfMessageFont.lfFaceName);
+        CHECK(dialog->Font()->Height() == metrics.lfMessageFont.lfHeight);
+        CHECK(dialog->Font()->Color() == clWindowText);
     }
     {
         // Another colour: the form and every panel in it.
