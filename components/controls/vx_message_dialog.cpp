@@ -73,16 +73,11 @@ void register_message_dialog_classes()
 int MessageBoxVX(const wchar_t* text, const wchar_t* caption, int flags, const wchar_t* extras,
                  const wchar_t* captions, bool* check, const wchar_t* check_label)
 {
-    auto* dialog = New<Tdlg_message>();
-    int result = 0;
-    try {
-        result = dialog->Execute(caption, text, flags, extras, captions, check, check_label, DLG_MESSAGE_NO_COLOR);
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
-    return result;
+    struct Freer {
+        void operator()(Tdlg_message* dialog) const { vcl::Free(dialog); }
+    };
+    const std::unique_ptr<Tdlg_message, Freer> dialog(New<Tdlg_message>());
+    return dialog->Execute(caption, text, flags, extras, captions, check, check_label, DLG_MESSAGE_NO_COLOR);
 }
 
 Tdlg_message::Tdlg_message() : TSizeForm()

@@ -3,6 +3,7 @@
 // box, and pictures of the dialog.
 #include "vx_captionpanel.h"
 #include "vx_message_dialog.h"
+#include "vx_texts.h"
 
 #include "painted_text.h"
 #include "ui_robot.h"
@@ -487,6 +488,13 @@ TEST_CASE("the dialog's text helpers: split lists, button names, icons, check bo
         CAPTURE(c.set);
         CHECK(Tdlg_message::GetCheckboxCaption(c.set).c_str() == c.label);
     }
+    // A translator's answer is used as it is; its null is an empty label.
+    SetLocalizationEvent([](const char* key) -> const wchar_t* {
+        return std::string(key) == "check.dont_show_again" ? L"Don't show again" : nullptr;
+    });
+    CHECK(Tdlg_message::GetCheckboxCaption(0) == L"Don't show again");
+    CHECK(Tdlg_message::GetCheckboxCaption(3).IsEmpty());
+    SetLocalizationEvent(nullptr);
 }
 
 TEST_CASE("a dialog filled without showing: the icon panel, the back colour, the styles' font, the debug panel")
@@ -498,6 +506,13 @@ TEST_CASE("a dialog filled without showing: the icon panel, the back colour, the
         CHECK(dialog->IconId() == IDI_QUESTION);
         CHECK(dialog->Color() == clBtnFace);
         CHECK(dialog->pnl_main->Color() == clBtnFace);
+        // The system's message font, in the window text colour.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        REQUIRE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+        CHECK(dialog->Font()->Name() == metrics.lfMessageFont.lfFaceName);
+        CHECK(dialog->Font()->Height() == metrics.lfMessageFont.lfHeight);
+        CHECK(dialog->Font()->Color() == clWindowText);
     }
     {
         // Another colour: the form and every panel in it.
