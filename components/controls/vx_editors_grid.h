@@ -87,6 +87,8 @@ public:
     void updateEditorRect();
     // Hides an editor that is in use; false when it refused to leave.
     bool CheckFinishEditing(vcl::TWinControl* editor);
+    // Adds DT_RIGHT to `format` when the editor is a number edit. Only the 32-bit build defines it.
+    void update_text_format(vcl::TWinControl* editor, int& format);
 
     void WndProc(vcl::TMessage& message) override;
     void setValidData(bool valid) override;

@@ -51,6 +51,11 @@ public:
     TVXFormatEvent OnFormat;
     TVXPerformCheckEvent OnPerformCheck;
 
+    // A copy of the shown text. Only the 32-bit build defines it.
+    vcl::UnicodeString get_text();
+    // `rect` one pixel smaller on every side when `shrink` is set. Only the 32-bit build defines it.
+    vcl::TRect fit_rect(const vcl::TRect& rect, bool shrink);
+
     // The bound check of leaving: false when the value is refused (after the message).
     bool check_value();
     // Cuts the text after its first separator when CharRange has no decimal separator, drops the

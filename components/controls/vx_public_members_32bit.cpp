@@ -6,6 +6,7 @@
 #include "vx_combo.h"
 #include "vx_line_edit.h"
 #include "vx_list_box.h"
+#include "vx_number_edit.h"
 
 #include <algorithm>
 
@@ -48,4 +49,11 @@ void VX_list_box::set_col_widths(int index, int width)
 {
     if (index >= 0 && index < ColCount())
         colWidths_[size_t(index)] = width;
+}
+
+UnicodeString VX_number_edit::get_text() { return Text(); }
+
+TRect VX_number_edit::fit_rect(const TRect& rect, bool shrink)
+{
+    return shrink ? TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1) : rect;
 }

@@ -15,6 +15,7 @@ MEMBERS = [
     "VX_check_box::WndProc",
     "VX_sum_panel::Paint",
     "VX_browse::left_col_shift",
+    "VX_editors_grid::update_text_format",
     "VX_standard_grid::SelectRow",
     "VX_column_grid::RectBefore",
     "VX_common_grid::sort_col_proc",

@@ -1,10 +1,14 @@
 // The further public members of the 32-bit build: the button's drawing state over its flags, the
 // list box's column widths, the combo box's minimum drop-down width read back from the window,
-// and the browse control's column sums.
+// the browse control's column sums, the number edit's text and rectangle, and the editors grid's
+// right alignment for number editors.
 #include "vx_browse.h"
 #include "vx_button.h"
 #include "vx_combo.h"
+#include "vx_editors_grid.h"
+#include "vx_line_edit.h"
 #include "vx_list_box.h"
+#include "vx_number_edit.h"
 
 #include "vcl/Forms.h"
 
@@ -109,5 +113,29 @@ TEST_CASE("the browse control sums column widths with their grid lines")
     browse->SetLeftCol(3);
     REQUIRE(browse->LeftCol() == 3);
     CHECK(browse->left_col_shift() == 21 + 31);
+    form->Free();
+}
+
+TEST_CASE("the number edit's text copy and fitted rectangle, and right-aligned number cells")
+{
+    TForm* form = New<TForm>(nullptr);
+    VX_number_edit* number = New<VX_number_edit>(form);
+    number->SetParent(form);
+    number->set_value(12.5);
+    CHECK(number->get_text() == number->Text());
+    CHECK(!number->get_text().IsEmpty());
+
+    CHECK(number->fit_rect(TRect(0, 0, 10, 10), true) == TRect(1, 1, 9, 9));
+    CHECK(number->fit_rect(TRect(0, 0, 10, 10), false) == TRect(0, 0, 10, 10));
+
+    VX_editors_grid* grid = New<VX_editors_grid>(form);
+    VX_line_edit* line = New<VX_line_edit>(form);
+    int format = DT_VCENTER;
+    grid->update_text_format(line, format);
+    CHECK(format == DT_VCENTER);
+    grid->update_text_format(nullptr, format);
+    CHECK(format == DT_VCENTER);
+    grid->update_text_format(number, format);
+    CHECK(format == (DT_VCENTER | DT_RIGHT));
     form->Free();
 }
