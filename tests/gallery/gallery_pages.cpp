@@ -25,6 +25,7 @@ const std::vector<Page>& Pages()
         {L"groups", L"Groups and sums", FillGroupsPage},
 #endif
         {L"standard_grid", L"Standard grid", FillStandardGridPage},
+        {L"grid_tools", L"Column chooser", FillGridToolsPage},
     };
     return pages;
 }
