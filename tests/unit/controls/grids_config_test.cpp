@@ -45,6 +45,14 @@ struct Layouts {
     }
 };
 
+// A record that would show the sample's columns after the first in reverse order.
+void add_reversed_record(config::GridsConfig* config, const wchar_t* name)
+{
+    config::Grid* record = config->Grids->Add(name);
+    for (const char* id : {"sel", "price", "qty", "name"})
+        record->Columns->Add()->Id = id;
+}
+
 std::vector<int> ids_of(VX_column_grid* grid)
 {
     std::vector<int> ids;
@@ -126,9 +134,7 @@ TEST_CASE("grids find their layout by their exact Id")
     SUBCASE("a record whose Name differs only in letter case is not used; the next save adds one")
     {
         Layouts layouts(path);
-        config::Grid* other = layouts.config->Grids->Add(L"SHARED");
-        for (const char* id : {"sel", "price", "qty", "name"})
-            other->Columns->Add()->Id = id;
+        add_reversed_record(layouts.config, L"SHARED");
         ToolsGridForm g(layout_columns, 2, -1, "shared");
         CHECK(ids_of(g.grid) == std::vector<int>{0, 1, 2, 3});
         g.grid->WriteColumnsToConfig();
@@ -139,9 +145,7 @@ TEST_CASE("grids find their layout by their exact Id")
     SUBCASE("a grid with an empty Id never reads or writes a record")
     {
         Layouts layouts(path);
-        config::Grid* nameless = layouts.config->Grids->Add(L"");
-        for (const char* id : {"sel", "price", "qty", "name"})
-            nameless->Columns->Add()->Id = id;
+        add_reversed_record(layouts.config, L"");
         {
             ToolsGridForm g(layout_columns, 2, -1, "");
             CHECK(ids_of(g.grid) == std::vector<int>{0, 1, 2, 3});
