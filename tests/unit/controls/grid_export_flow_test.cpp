@@ -91,30 +91,32 @@ std::string file_bytes(const std::wstring& path)
     return out.str();
 }
 
-// The first visible top-level window of this process's other threads' view: of the thread
-// `thread`, of the class, within the time.
+struct WindowSearch {
+    const wchar_t* cls;
+    HWND skip;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK match_window(HWND window, LPARAM data)
+{
+    auto* s = reinterpret_cast<WindowSearch*>(data);
+    wchar_t cls[64];
+    GetClassNameW(window, cls, 64);
+    if (window != s->skip && IsWindowVisible(window) && lstrcmpW(cls, s->cls) == 0) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible top-level window of the thread, of the class, other than `not_this`, within the time;
+// null when none came.
 HWND wait_window(DWORD thread, const wchar_t* class_name, HWND not_this, unsigned milliseconds)
 {
     const ULONGLONG end = GetTickCount64() + milliseconds;
-    struct Search {
-        const wchar_t* cls;
-        HWND skip;
-        HWND found = nullptr;
-    } search{class_name, not_this};
+    WindowSearch search{class_name, not_this};
     while (GetTickCount64() < end) {
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                wchar_t cls[64];
-                GetClassNameW(window, cls, 64);
-                if (window != s->skip && IsWindowVisible(window) && lstrcmpW(cls, s->cls) == 0) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            LPARAM(&search));
+        EnumThreadWindows(thread, match_window, LPARAM(&search));
         if (search.found)
             return search.found;
         Sleep(50);
