@@ -233,6 +233,9 @@ public:
     void ExportToCsv(const vcl::UnicodeString& path);
     void ExportToXls(const vcl::UnicodeString& path);
 
+    // The position's editor, or the one OnGetEditor chooses for the cell's column id.
+    vcl::TWinControl* getEditorForCell(int col, int row) override;
+
     void WndProc(vcl::TMessage& message) override;
 
 protected:
@@ -246,7 +249,6 @@ protected:
     void handleArrowsChangeRow(WORD& key, vcl::TShiftState shift) override;
     bool invokeOnSelectCellEvents(int col, int row) override;
     void recalcAlignColSize(int width) override;
-    vcl::TWinControl* getEditorForCell(int col, int row) override;
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;

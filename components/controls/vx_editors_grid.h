@@ -114,8 +114,10 @@ private:
     // The editor's own exit, reported by its hook.
     void editorLeft(VX_grid_capability& capability);
     void wmChar(vcl::TMessage& message);
-    // Cell data for the editor of (col, row): forEditor set and 0x10 added when it has one.
-    bool editorCellData(int col, int row, const vcl::TRect& rect);
+    // A leaving key that one of the editors must see before the form's dialog keys do.
+    bool wantsLeavingKey(vcl::TWinControl* from, WPARAM key) const;
+    // Clears every position holding the control, leaving its hook alone.
+    void forgetEditor(vcl::TWinControl* control);
     bool editorVisible(vcl::TWinControl* editor) const;
     bool gridShowing() const;
 

@@ -13,11 +13,16 @@ class VX_editors_grid;
 class VX_grid_capability {
 public:
     explicit VX_grid_capability(vcl::TWinControl* control) : control(control) {}
+    // The control leaves the grid's editor list.
+    ~VX_grid_capability();
     VX_grid_capability(const VX_grid_capability&) = delete;
     VX_grid_capability& operator=(const VX_grid_capability&) = delete;
 
-    // Null detaches the control from the grid it served.
-    void set_grid(VX_editors_grid* served) { grid = served; }
+    // Null detaches the control from the grid it served (and takes it off that grid's list).
+    // A grid makes the control its own: the grid becomes its parent (the grid's parent for a
+    // combo box, which drops its list outside), it leaves the tab order, edits lose their 3-D
+    // frame and a multi-line edit its scroll bars.
+    void set_grid(VX_editors_grid* served);
     bool serves_grid() const { return grid != nullptr; }
 
     // true when the grid takes the key (the control then does nothing more with it).

@@ -109,6 +109,18 @@ Tdlg_message::~Tdlg_message()
 int Tdlg_message::Execute(const wchar_t* caption, const wchar_t* text, int flags, const wchar_t* extras,
                           const wchar_t* captions, bool* check, const wchar_t* check_label, TColor back)
 {
+    Prepare(caption, text, flags, extras, captions, check, check_label, back);
+    ShowModal();
+    if (!closed_by_button)
+        result = cancel_button ? int(cancel_button->Tag()) : 0;
+    if (check)
+        *check = checkbox->Checked();
+    return result;
+}
+
+void Tdlg_message::Prepare(const wchar_t* caption, const wchar_t* text, int flags, const wchar_t* extras,
+                           const wchar_t* captions, bool* check, const wchar_t* check_label, TColor back)
+{
     SetDialogIcon(flags & 0xF0);
     SetCaption(text_or_empty(caption));
     if (back != DLG_MESSAGE_NO_COLOR) {
@@ -119,14 +131,7 @@ int Tdlg_message::Execute(const wchar_t* caption, const wchar_t* text, int flags
     PrepareButtons(flags, extras, captions);
     PrepareCheckbox(flags & 0x0F, check, check_label);
     PrepareMessage(text);
-
     closed_by_button = false;
-    ShowModal();
-    if (!closed_by_button)
-        result = cancel_button ? int(cancel_button->Tag()) : 0;
-    if (check)
-        *check = checkbox->Checked();
-    return result;
 }
 
 void Tdlg_message::UpdateControlsParentColor(TWinControl* parent, TColor color)
@@ -344,8 +349,12 @@ void Tdlg_message::PrepareCheckbox(int button_set, bool* check, const wchar_t* c
         checkbox->Hide();
         return;
     }
-    checkbox->SetCaption(check_label ? UnicodeString(check_label) : GetCheckboxCaption(button_set));
+    const UnicodeString label = check_label ? UnicodeString(check_label) : GetCheckboxCaption(button_set);
+    checkbox->SetCaption(label);
     checkbox->SetChecked(*check);
+    // Wide enough for its label (the default labels are longer than the 200 pixels of the form):
+    // the dialog grows with it rather than cut the label off.
+    checkbox->SetWidth(std::max(checkbox->Width(), measure_text(label) + GetSystemMetrics(SM_CXMENUCHECK) + 8));
     checkbox->SetTop((pnl_btns->Height() - checkbox->Height()) / 2);
     checkbox->Show();
 }
@@ -395,47 +404,57 @@ void Tdlg_message::PrepareMessage(const wchar_t* text)
     client_width = width;
     SetClientWidth(width);
 
-    int top = pnl_space->Top() + pnl_space->Height() + 1;
     const int labelWidth = pnl_message->ClientWidth() - 2 * border;
     for (TLabel* label : labels) {
         label->SetWordWrap(true);
-        label->SetBounds(border, top, labelWidth, label->Height());
+        label->SetBounds(border, label->Top(), labelWidth, label->Height());
         label->SetAnchors(TAnchors{akLeft, akTop, akRight});
-        top = label->Top() + label->Height() + 1;
     }
+    stack_labels(pnl_space->Top() + pnl_space->Height() + 1);
+}
+
+int Tdlg_message::stack_labels(int top)
+{
+    int bottom = top;
+    for (TLabel* label : labels) {
+        label->SetTop(top);
+        bottom = label->Top() + label->Height();
+        top = bottom + 1;
+    }
+    return bottom;
 }
 
 void Tdlg_message::FormShow(TObject*)
 {
     const int border = pnl_message->BorderWidth();
     // Heights for the wrapped text, stacked below the spacer.
-    int top = pnl_space->Top() + pnl_space->Height() + 1;
     for (TLabel* label : labels) {
         label->SetWordWrap(true);
         label->SetAutoSize(false);
         label->SetAutoSize(true);
-        label->SetTop(top);
-        top = label->Top() + label->Height() + 1;
     }
-    const int textHeight = labels.empty() ? 0 : labels.back()->Top() + labels.back()->Height() - labels.front()->Top();
-    const int needed = pnl_space->Top() + 1 + 1 + textHeight + border;
+    pnl_space->SetHeight(1);
+    const int first = pnl_space->Top() + pnl_space->Height() + 1;
+    const int bottom = stack_labels(first);
+    const int textHeight = bottom - first;
+    const int needed = bottom + border;
     const int iconArea = pnl_icon->Height();
     if (needed < iconArea) {
         // A short text is centred on the icon.
         pnl_main->SetHeight(iconArea);
-        const int space = std::max(1, (image->Height() - textHeight) / 2 + pnl_icon->BorderWidth() - border);
-        pnl_space->SetHeight(space);
-        top = pnl_space->Top() + space + 1;
-        for (TLabel* label : labels) {
-            label->SetTop(top);
-            top = label->Top() + label->Height() + 1;
-        }
+        pnl_space->SetHeight(std::max(1, (image->Height() - textHeight) / 2 + pnl_icon->BorderWidth() - border));
+        stack_labels(pnl_space->Top() + pnl_space->Height() + 1);
     } else {
         pnl_main->SetHeight(needed);
     }
-    if (buttons_width < ClientWidth())
-        MoveButtons(ClientWidth() - buttons_width);
+    // Right-aligned once: a dialog shown again keeps its buttons where they are.
+    const int shift = std::max(0, ClientWidth() - buttons_width);
+    MoveButtons(shift - buttons_shift);
+    buttons_shift = shift;
     SetClientHeight(pnl_btns->Height() + pnl_main->Height());
+    // The form was centred for the size it had before its text was laid out.
+    if (Position() == poScreenCenter)
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (shields[i])
             SendMessageW(buttons[i]->Handle(), BCM_SETSHIELD, 0, TRUE);

@@ -41,6 +41,10 @@ public:
     // colour other than DLG_MESSAGE_NO_COLOR colours the form and its plain panels.
     int Execute(const wchar_t* caption, const wchar_t* text, int flags, const wchar_t* extras, const wchar_t* captions,
                 bool* check, const wchar_t* check_label, vcl::TColor back = DLG_MESSAGE_NO_COLOR);
+    // Fills the dialog as Execute does, without showing it (the layout that depends on the
+    // wrapped text is finished when it is shown). Once per dialog.
+    void Prepare(const wchar_t* caption, const wchar_t* text, int flags, const wchar_t* extras, const wchar_t* captions,
+                 bool* check, const wchar_t* check_label, vcl::TColor back = DLG_MESSAGE_NO_COLOR);
 
     // Shows the system icon that the icon bits name in `image`, or hides the icon panel.
     void SetDialogIcon(int icon_bits);
@@ -100,6 +104,9 @@ private:
     void PrepareMessage(const wchar_t* text);
     // The back colour given to every panel under parent.
     void UpdateControlsParentColor(vcl::TWinControl* parent, vcl::TColor color);
+    // Stacks the labels from top down, each 1 pixel below the one before; answers the last one's
+    // bottom (top when there are none).
+    int stack_labels(int top);
     // The caption's width in the font the buttons show.
     int measure_text(const vcl::UnicodeString& text);
     // The WM_GETOBJECT branch: the accessible object that reads the message out. True when it
@@ -114,6 +121,7 @@ private:
     int result = 0;
     std::vector<vcl::TLabel*> labels;
     int buttons_width = 0;
+    int buttons_shift = 0; // how far the buttons were moved right
     int client_width = 0;
     vcl::UnicodeString message_text;
     bool closed_by_button = false;

@@ -184,6 +184,16 @@ void TSizeForm::Notification(TComponent* component, TOperation operation)
 
 void TSizeForm::CreateWnd() { TVXForm::CreateWnd(); }
 
+void TSizeForm::PaintWindow(HDC dc)
+{
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    TVXForm::PaintWindow(dc);
+}
+
 void TSizeForm::DoShow()
 {
     update_design();

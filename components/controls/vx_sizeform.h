@@ -98,6 +98,10 @@ public:
 
 protected:
     void CreateWnd() override;
+    // The form's colour painted with the rest of the form, since it is never erased: a part of
+    // the client that no control covers (and a child that shows its parent through) would show
+    // whatever the screen held there before.
+    void PaintWindow(HDC dc) override;
     void DoShow() override;
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
     // Keeps the minimum client size during a sizing drag (WM_SIZING's lParam).

@@ -15,16 +15,43 @@ constexpr wchar_t CHECK_MARK[] = L"\x221A";
 constexpr int ARROW_WIDTH = 7;
 constexpr int ARROW_HEIGHT = 8;
 
-// A sort arrow: a 7 x 8 black triangle on white, the point up or down. A module that carries
-// "UP" and "DOWN" bitmap resources gives those instead.
+// The module that holds this code: the plug-in's DLL, not the viewer that loaded it.
+HMODULE own_module()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&own_module), &module);
+    return module;
+}
+
+// A sort arrow: a 7 x 8 black triangle on white, the point up or down. The "UP" and "DOWN" bitmap
+// resources of our own module give it (resources/sort_arrows.rc); a module without them gets
+// the same picture drawn here.
 TBitmap* make_arrow(const wchar_t* resource, bool up)
 {
-    auto* arrow = new TBitmap();
-    if (arrow->LoadFromResourceName(GetModuleHandleW(nullptr), resource))
-        return arrow;
     // Written through the scan lines: a bitmap held by its canvas's DC could not be drawn by DrawStateW.
+    auto* arrow = new TBitmap();
     arrow->SetPixelFormat(pf32bit);
     arrow->SetSize(ARROW_WIDTH, ARROW_HEIGHT);
+    if (HBITMAP loaded = HBITMAP(LoadImageW(own_module(), resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = ARROW_WIDTH;
+        info.bmiHeader.biHeight = -ARROW_HEIGHT;   // top-down, as the scan lines count
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        DWORD pixels[ARROW_WIDTH * ARROW_HEIGHT] = {};
+        HDC screen = GetDC(nullptr);
+        const int rows = GetDIBits(screen, loaded, 0, ARROW_HEIGHT, pixels, &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        DeleteObject(loaded);
+        if (rows == ARROW_HEIGHT) {
+            for (int y = 0; y < ARROW_HEIGHT; ++y)
+                std::copy_n(pixels + y * ARROW_WIDTH, ARROW_WIDTH, static_cast<DWORD*>(arrow->ScanLine(y)));
+            return arrow;
+        }
+    }
     for (int y = 0; y < ARROW_HEIGHT; ++y) {
         auto* line = static_cast<DWORD*>(arrow->ScanLine(y));
         // Rows 2..5: widths 7, 5, 3, 1 pointing down, or the reverse.

@@ -1,6 +1,8 @@
 // The printer helpers over the process's printer object and the spooler.
 #include "winlibvx.h"
 
+#include "vx_message_dialog.h"
+
 #include <winspool.h>
 
 #include <vector>
@@ -63,9 +65,11 @@ TPrinter* set_system_default_printer()
         if (index >= 0)
             printer->SetPrinterIndex(index);
         return printer;
-    } catch (const std::exception&) {
-        // The user is to see this error in the library's own message dialog (MessageBoxVX,
-        // titled "Błąd"); until that dialog exists the caller only gets the null answer.
+    } catch (const vcl::Exception& error) {
+        MessageBoxVX(error.Message.c_str(), L"B\u0142\u0105d", MB_ICONHAND);
+        return nullptr;
+    } catch (const std::exception& error) {
+        MessageBoxVX(UnicodeString(vcl::UTF8String(error.what())).c_str(), L"B\u0142\u0105d", MB_ICONHAND);
         return nullptr;
     }
 }

@@ -17,6 +17,7 @@ namespace column_grid_test {
 struct TestColumnGrid : VX_column_grid {
     explicit TestColumnGrid(vcl::TComponent* owner) : VX_column_grid(owner) {}
     using VX_column_grid::ColumnMoved;
+    using VX_column_grid::GridState;
     using VX_column_grid::isOverMenuButton;
     using VX_column_grid::KeyDown;
     using VX_column_grid::MenuButtonPressed;

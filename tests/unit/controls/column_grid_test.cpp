@@ -424,3 +424,56 @@ TEST_CASE("the set-up computes missing widths, takes the record's id and leaves 
     CHECK(f.grid->ExportFolder() == UnicodeString(L"C:\\data\\plans\\"));
     CHECK(f.grid->getGridTitle() == UnicodeString(L"house - test.grid"));
 }
+
+TEST_CASE("the sort arrows come from the module's own bitmaps: 7 x 8, black on white, pointing their way")
+{
+    for (bool up : {true, false}) {
+        CAPTURE(up);
+        HMODULE module = GetModuleHandleW(nullptr);
+        REQUIRE(FindResourceW(module, up ? L"UP" : L"DOWN", MAKEINTRESOURCEW(2)) != nullptr);
+        TBitmap* arrow = up ? VX_standard_grid::sortArrows.GetBitmapArrowUp() : VX_standard_grid::sortArrows.GetBitmapArrowDown();
+        REQUIRE(arrow->Width() == 7);
+        REQUIRE(arrow->Height() == 8);
+        for (int y = 0; y < 8; ++y) {
+            std::string line;
+            for (int x = 0; x < 7; ++x)
+                line += (ColorToRGB(arrow->Canvas()->Pixels(x, y)) & 0xFFFFFF) == 0 ? '#' : '.';
+            static const char* const down[8] = {".......", ".......", "#######", ".#####.",
+                                                "..###..", "...#...", ".......", "......."};
+            CHECK(line == (up ? down[7 - y] : down[y]));
+        }
+    }
+}
+
+TEST_CASE("fitting the column widths leaves hidden columns hidden and the align column to its rule")
+{
+    ColumnGridForm f({30, 200, 200, 200, 200}, 6, 2);
+    f.grid->setColHidden(3, true);
+    f.grid->AdjustAllColSizes(0);
+    CHECK(f.grid->ColWidths(3) == -1);
+    for (int position : {1, 4}) {
+        CAPTURE(position);
+        // "r5c1" and "Col 1" fit in far less than the 200 pixels the column had.
+        CHECK(f.grid->ColWidths(position) < 100);
+        CHECK(f.grid->ColWidths(position) >= VX_standard_grid::minColumnWidth);
+    }
+    // The align column takes what the others left.
+    int used = f.grid->ColCount() * f.grid->GridLineWidth();
+    for (int position : {0, 1, 4})
+        used += f.grid->ColWidths(position);
+    CHECK(f.grid->ColWidths(2) == std::max(f.grid->ClientWidth() - used, f.grid->AlignColMinWidth()));
+}
+
+TEST_CASE("the default colours are those a fixed or a plain cell of the grid resolves to")
+{
+    ColumnGridForm f;
+    TEXT_ELEM fixed{}, plain{};
+    f.grid->get_default_colors(true, fixed);
+    f.grid->get_default_colors(false, plain);
+    const TEXT_ELEM* elems = f.grid->TextElems();
+    CHECK(fixed.textColor == elems[1].textColor);
+    CHECK(fixed.bgColor == elems[1].bgColor);
+    CHECK(plain.textColor == elems[9].textColor);
+    CHECK(plain.bgColor == elems[9].bgColor);
+    CHECK(plain.font == elems[9].font);
+}

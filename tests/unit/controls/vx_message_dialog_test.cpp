@@ -1,6 +1,7 @@
 // The library's message dialog played by the UI robot: the buttons' captions and places, the
 // answers of Enter, Esc, Close and each button, the client width, the painted message, the check
 // box, and pictures of the dialog.
+#include "vx_captionpanel.h"
 #include "vx_message_dialog.h"
 
 #include "painted_text.h"
@@ -11,6 +12,8 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +39,7 @@ struct DialogLook {
     int clientWidth = 0, clientHeight = 0;
     std::vector<std::wstring> texts;
     bool hasIcon = false;
+    RECT window{}; // on the screen
     std::string describe;
 };
 
@@ -77,6 +81,7 @@ DialogLook look_at(HWND dialog)
     GetClientRect(dialog, &client);
     look.clientWidth = client.right;
     look.clientHeight = client.bottom;
+    GetWindowRect(dialog, &look.window);
     for (const ui_robot::ControlSeen& control : ui_robot::child_controls(dialog)) {
         if (!IsWindowVisible(control.window))
             continue;
@@ -186,6 +191,15 @@ std::wstring without_blanks(std::wstring text)
     return text;
 }
 
+// The file name of a case's picture: "message_dialog_" and the case's name, letters and digits kept.
+std::wstring picture_name(const char* name)
+{
+    std::wstring file = L"message_dialog_";
+    for (const char* at = name; *at; ++at)
+        file += std::isalnum(static_cast<unsigned char>(*at)) ? wchar_t(*at) : L'_';
+    return file + L".png";
+}
+
 std::vector<std::wstring> captions_of(const DialogLook& look)
 {
     std::vector<std::wstring> captions;
@@ -270,7 +284,8 @@ TEST_CASE("the buttons' places: one row of three, two rows of two, three and two
     };
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
-        const Run run = run_dialog(L"Tekst", L"", c.flags, c.extras, nullptr, std::nullopt, nullptr, Action::close);
+        const Run run = run_dialog(L"Tekst", L"", c.flags, c.extras, nullptr, std::nullopt, nullptr, Action::close, L"",
+                                   picture_name(c.name));
         REQUIRE_MESSAGE(run.look.found, run.look.describe);
         INFO(run.look.describe);
         REQUIRE(run.look.buttons.size() == c.places.size());
@@ -331,7 +346,8 @@ TEST_CASE("the client width: fitted to the text, at least the buttons, 400 with 
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
         const Run run = run_dialog(c.text.c_str(), L"", c.flags, nullptr, nullptr,
-                                   c.check ? std::optional<bool>(false) : std::nullopt, nullptr, Action::escape);
+                                   c.check ? std::optional<bool>(false) : std::nullopt, nullptr, Action::escape, L"",
+                                   picture_name(c.name));
         REQUIRE_MESSAGE(run.look.found, run.look.describe);
         INFO(run.look.describe);
         CHECK(run.look.clientWidth == c.width);
@@ -354,6 +370,10 @@ TEST_CASE("the message's lines are painted, trailing empty lines dropped, a long
     CHECK(run.look.texts ==
           std::vector<std::wstring>{L"Pierwszy wiersz", L"Drugi wiersz \u0142\u00F3d\u017A", L"Czwarty"});
     CHECK(run.look.title == L"Tytu\u0142");
+    // Centred on the screen at the size its text gave it.
+    const RECT& w = run.look.window;
+    CHECK(std::abs(w.left - (GetSystemMetrics(SM_CXSCREEN) - (w.right - w.left)) / 2) <= 1);
+    CHECK(std::abs(w.top - (GetSystemMetrics(SM_CYSCREEN) - (w.bottom - w.top)) / 2) <= 1);
 
     // Null texts are empty: a dialog without labels and without a title still answers.
     const Run empty = run_dialog(nullptr, nullptr, 0, nullptr, nullptr, std::nullopt, nullptr, Action::enter);
@@ -386,7 +406,7 @@ TEST_CASE("the check box: shown when asked, its default labels, its state stored
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
         const Run run = run_dialog(L"Komunikat", L"", c.flags, nullptr, nullptr, c.initially, c.label, c.action,
-                                   c.press);
+                                   c.press, picture_name(c.name));
         REQUIRE_MESSAGE(run.look.found, run.look.describe);
         INFO(run.look.describe);
         REQUIRE(run.look.checkbox);
@@ -403,4 +423,185 @@ TEST_CASE("the check box: shown when asked, its default labels, its state stored
     const Run run = run_dialog(L"Komunikat", L"", 0, nullptr, nullptr, std::nullopt, nullptr, Action::enter);
     REQUIRE(run.look.found);
     CHECK_FALSE(run.look.checkbox);
+}
+
+namespace {
+
+struct DialogDeleter {
+    void operator()(Tdlg_message* dialog) const { Free(dialog); }
+};
+using DialogPtr = std::unique_ptr<Tdlg_message, DialogDeleter>;
+
+std::vector<std::wstring> strings_of(TStringList* list)
+{
+    std::vector<std::wstring> strings;
+    for (int i = 0; i < list->Count(); ++i)
+        strings.push_back(list->Strings(i).c_str());
+    delete list;
+    return strings;
+}
+
+} // namespace
+
+TEST_CASE("the dialog's text helpers: split lists, button names, icons, check box labels")
+{
+    const struct {
+        const wchar_t* text;
+        std::vector<std::wstring> parts;
+    } splits[] = {
+        {nullptr, {}},
+        {L"", {}},
+        {L"a", {L"a"}},
+        {L"a|b", {L"a", L"b"}},
+        {L"a|", {L"a", L""}},
+        {L"|b", {L"", L"b"}},
+        {L"||", {L"", L"", L""}},
+        {L"\u0142\u00F3d\u017A|Pon\u00F3w", {L"\u0142\u00F3d\u017A", L"Pon\u00F3w"}},
+    };
+    for (const auto& c : splits) {
+        CAPTURE(ui_robot::utf8(c.text ? c.text : L"(null)"));
+        CHECK(strings_of(Tdlg_message::SplitStringList(c.text, L'|')) == c.parts);
+    }
+    CHECK(strings_of(Tdlg_message::PrepareButtonNames(L"Zapisz|", 2)) ==
+          std::vector<std::wstring>{L"Zapisz", L"", L"", L""});
+    CHECK(strings_of(Tdlg_message::PrepareButtonNames(nullptr, 3)) == std::vector<std::wstring>{L"", L"", L""});
+
+    const struct {
+        int bits;
+        LPCWSTR icon;
+    } icons[] = {{0x00, nullptr},        {0x10, IDI_HAND},     {0x20, IDI_QUESTION}, {0x30, IDI_EXCLAMATION},
+                 {0x40, IDI_ASTERISK},   {0x50, nullptr},      {0xF0, nullptr},      {0x14, IDI_HAND},
+                 {0x213, IDI_HAND}};
+    for (const auto& c : icons) {
+        CAPTURE(c.bits);
+        CHECK(Tdlg_message::GetIconId(c.bits) == c.icon);
+    }
+
+    const std::wstring dontShow = L"Nie pokazuj wi\u0119cej tego komunikatu", remember = L"Zapami\u0119taj m\u00F3j wyb\u00F3r";
+    const struct {
+        int set;
+        std::wstring label;
+    } labels[] = {{0, dontShow}, {1, dontShow}, {2, dontShow}, {3, remember}, {4, remember}, {5, dontShow},
+                  {9, dontShow}};
+    for (const auto& c : labels) {
+        CAPTURE(c.set);
+        CHECK(Tdlg_message::GetCheckboxCaption(c.set).c_str() == c.label);
+    }
+}
+
+TEST_CASE("a dialog filled without showing: the icon panel, the back colour, the styles' font, the debug panel")
+{
+    {
+        DialogPtr dialog(New<Tdlg_message>());
+        dialog->Prepare(L"T", L"Tekst", 0x20, nullptr, nullptr, nullptr, nullptr);
+        CHECK(dialog->pnl_icon->Visible());
+        CHECK(dialog->IconId() == IDI_QUESTION);
+        CHECK(dialog->Color() == clBtnFace);
+        CHECK(dialog->pnl_main->Color() == clBtnFace);
+    }
+    {
+        // Another colour: the form and every panel in it.
+        DialogPtr dialog(New<Tdlg_message>());
+        dialog->Prepare(L"T", L"Tekst", 0x50, nullptr, nullptr, nullptr, nullptr, clYellow);
+        CHECK_FALSE(dialog->pnl_icon->Visible());
+        CHECK(dialog->IconId() == nullptr);
+        CHECK(dialog->Color() == clYellow);
+        for (VX_Panel* panel : {dialog->pnl_btns, dialog->pnl_line, dialog->pnl_main, dialog->pnl_icon,
+                                dialog->pnl_message, dialog->pnl_space})
+            CHECK(panel->Color() == clYellow);
+    }
+    {
+        // With screen styles the buttons are measured in the styles' font.
+        TFont big;
+        big.SetName(L"Tahoma");
+        big.SetHeight(-40);
+        VX_FONT screenFont{&big, 48, 20};
+        TSizeForm::set_default_elem_font(nullptr, &screenFont, nullptr, nullptr, nullptr);
+        DialogPtr styled(New<Tdlg_message>());
+        TSizeForm::set_default_elem_font(nullptr, nullptr, nullptr, nullptr, nullptr);
+        DialogPtr plain(New<Tdlg_message>());
+        styled->Prepare(L"T", L"Tekst", 0, L"Zapisz zmiany", nullptr, nullptr, nullptr);
+        plain->Prepare(L"T", L"Tekst", 0, L"Zapisz zmiany", nullptr, nullptr, nullptr);
+        REQUIRE(styled->ButtonCount() == 2);
+        CHECK(plain->Button(1)->Width() == 100);
+        CHECK(styled->Button(1)->Width() > 200);
+        CHECK(styled->Button(1)->Left() == styled->Button(0)->Left() + 108);
+    }
+    {
+        // The debug mode names the dialog's class at its bottom-left corner.
+        TSizeForm::isDebugMode = true;
+        DialogPtr dialog(New<Tdlg_message>());
+        TSizeForm::isDebugMode = false;
+        REQUIRE(dialog->name_panel);
+        CHECK(dialog->name_panel->Caption() == L"Tdlg_message");
+        CHECK(dialog->name_panel->Height() == 20);
+        CHECK(dialog->name_panel->Left() == 0);
+        CHECK(dialog->name_panel->Top() == dialog->ClientHeight() - 20);
+    }
+}
+
+namespace {
+
+struct WinEventSeen {
+    DWORD event;
+    HWND window;
+    LONG object, child;
+};
+std::vector<WinEventSeen> g_winEvents;
+
+void CALLBACK record_win_event(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    g_winEvents.push_back({event, window, object, child});
+}
+
+} // namespace
+
+TEST_CASE("the dialog tells readers that it is selected and focused when it is activated")
+{
+    g_winEvents.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, record_win_event,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    REQUIRE(hook);
+    HWND dialogWindow = nullptr;
+    ui_robot::Options options;
+    options.window_class = L"Tdlg_message";
+    options.press = false;
+    options.before_press = [&dialogWindow](HWND dialog) {
+        dialogWindow = dialog;
+        Sleep(200);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    };
+    ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()), options);
+    MessageBoxVX(L"Tekst", L"T", 0);
+    REQUIRE(robot.result().found);
+    UnhookWinEvent(hook);
+    std::vector<DWORD> dialogEvents;
+    for (const WinEventSeen& seen : g_winEvents)
+        if (seen.window == dialogWindow && seen.object == OBJID_CLIENT && seen.child == CHILDID_SELF)
+            dialogEvents.push_back(seen.event);
+    const auto selection = std::find(dialogEvents.begin(), dialogEvents.end(), DWORD(EVENT_OBJECT_SELECTION));
+    REQUIRE(selection != dialogEvents.end());
+    CHECK(std::find(selection, dialogEvents.end(), DWORD(EVENT_OBJECT_FOCUS)) != dialogEvents.end());
+}
+
+TEST_CASE("a dialog shown again keeps its layout")
+{
+    DialogPtr dialog(New<Tdlg_message>());
+    dialog->Prepare(L"T", L"Pierwszy\nDrugi\nTrzeci\nCzwarty", 0x10, nullptr, nullptr, nullptr, nullptr);
+    struct Layout {
+        int firstLeft, lastLeft, mainHeight, clientHeight, labelTop;
+        bool operator==(const Layout&) const = default;
+    };
+    auto layout = [&dialog] {
+        return Layout{dialog->Button(0)->Left(), dialog->Button(dialog->ButtonCount() - 1)->Left(),
+                      dialog->pnl_main->Height(), dialog->ClientHeight(), dialog->Label(0)->Top()};
+    };
+    dialog->Show();
+    const Layout first = layout();
+    // Right-aligned: the only button ends 8 pixels from the right edge.
+    CHECK(first.lastLeft + dialog->Button(0)->Width() == dialog->ClientWidth() - 8);
+    dialog->Hide();
+    dialog->Show();
+    CHECK(layout() == first);
+    dialog->Hide();
 }

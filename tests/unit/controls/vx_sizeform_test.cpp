@@ -297,7 +297,7 @@ TEST_CASE("a drag of any edge stops where the client area reaches the minimum")
     CHECK(EqualRect(&roomy, &roomyBefore));
 }
 
-TEST_CASE("the sizing flag follows the drag; the background is never erased")
+TEST_CASE("the sizing flag follows the drag; the background is never erased, the painting fills it")
 {
     TestFormPtr form(New<TSizeTestForm>());
     form->Show();
@@ -320,6 +320,10 @@ TEST_CASE("the sizing flag follows the drag; the background is never erased")
     const LRESULT answer = SendMessageW(window, WM_ERASEBKGND, WPARAM(dc), 0);
     CHECK(answer != 0);
     CHECK(GetPixel(dc, 8, 8) == RGB(12, 200, 34));
+    // The form's colour comes with its painting instead: no part of it shows what was there before.
+    form->SetColor(TColor(RGB(10, 120, 200)));
+    SendMessageW(window, WM_PAINT, WPARAM(dc), 0);
+    CHECK(GetPixel(dc, 8, 8) == RGB(10, 120, 200));
     SelectObject(dc, old);
     DeleteObject(marker);
     DeleteObject(bitmap);
