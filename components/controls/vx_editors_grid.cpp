@@ -155,8 +155,12 @@ void VX_editors_grid::WndProc(TMessage& message)
             guarded([&] { wmChar(message); });
             return;
         }
+        // The framework's key press runs now and opens the editor with the character; one that
+        // opened nothing is forgotten, or the next editor opened by a click would receive it.
         lastKey_ = static_cast<unsigned short>(message.WParam);
-        break;
+        VX_standard_grid::WndProc(message);
+        lastKey_ = 0;
+        return;
     case WM_COMMAND:
         if (HIWORD(message.WParam) == EN_CHANGE && message.LParam)
             PostMessageW(HWND(message.LParam), CM_TEXTCHANGED, 0, 0);

@@ -202,7 +202,7 @@ void VX_editors_grid::sendLastPressedKey(TWinControl* editor)
 {
     const wchar_t ch = wchar_t(lastKey_);
     lastKey_ = 0;
-    if (ch && (ch >= 32 || IsCharAlphaW(ch)) && editor && editor->HandleAllocated())
+    if (ch && (!iswcntrl(ch) || IsCharAlphaW(ch)) && editor && editor->HandleAllocated())
         SendMessageW(editor->Handle(), WM_CHAR, WPARAM(ch), 0);
 }
 

@@ -25,9 +25,9 @@ const std::vector<Page>& Pages()
         {L"groups", L"Groups and sums", FillGroupsPage},
 #endif
         {L"standard_grid", L"Standard grid", FillStandardGridPage},
-        {L"dialogs", L"Dialogs", FillDialogsPage},
-        {L"column_grid", L"Column grid", FillColumnGridPage},
         {L"editors_grid", L"Editors grid", FillEditorsGridPage},
+        {L"column_grid", L"Column grid", FillColumnGridPage},
+        {L"dialogs", L"Dialogs", FillDialogsPage},
         {L"grid_tools", L"Column chooser", FillGridToolsPage},
     };
     return pages;

@@ -41,9 +41,9 @@ void FillEntryControlsPage(vcl::TWinControl* page);
 // Only where the controls of the 32-bit build are compiled in.
 void FillGroupsPage(vcl::TWinControl* page);
 void FillStandardGridPage(vcl::TWinControl* page);
-void FillDialogsPage(vcl::TWinControl* page);
-void FillColumnGridPage(vcl::TWinControl* page);
 void FillEditorsGridPage(vcl::TWinControl* page);
+void FillColumnGridPage(vcl::TWinControl* page);
+void FillDialogsPage(vcl::TWinControl* page);
 void FillGridToolsPage(vcl::TWinControl* page);
 
 } // namespace gallery

@@ -2,6 +2,7 @@
 // real header drag, the row drag the grid starts itself with both vetoes, and the header button's
 // menu answered by the robot.
 #include "column_grid_fixture.h"
+#include "popup_menu_answer.h"
 
 #include "ui_robot.h"
 #include "ui_wait.h"
@@ -163,37 +164,70 @@ TEST_CASE("a column dragged by its header takes its id, caption and cells along"
     CHECK(f.grid->GetCellText(1, 2) == UnicodeString(L"r2c2"));
 }
 
+TEST_CASE("a row dragged from a data cell moves unless either handler vetoes it")
+{
+    struct Case {
+        const char* name;
+        bool dragAllowed;
+        bool dropAllowed;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"both agree", true, true, true},
+        {"the drag is refused", false, true, false},
+        {"the drop is refused", true, false, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        ColumnGridForm f;
+        f.grid->SetOptions(f.grid->Options() << goRowMoving);
+        std::vector<std::string> log;
+        f.grid->OnCanDragRow = [&](TObject* sender, int from, int to, const TPoint&, bool& can) {
+            CHECK(sender == f.grid);
+            log.push_back("drag " + std::to_string(from) + ">" + std::to_string(to));
+            can = c.dragAllowed;
+        };
+        f.grid->OnCanDropRow = [&](TObject*, int from, int to, const TPoint&, bool& can) {
+            log.push_back("drop " + std::to_string(from) + ">" + std::to_string(to));
+            can = c.dropAllowed;
+        };
+        int movedFrom = -1, movedTo = -1;
+        f.grid->OnRowMoved = [&](TObject*, int from, int to) {
+            movedFrom = from;
+            movedTo = to;
+        };
+        const TPoint start = f.middle(2, 2);
+        REQUIRE(ui_robot::mouse_down(on_screen(f.grid, start)));
+        ui_test::pump_for(100);
+        // Within 10 pixels nothing starts.
+        REQUIRE(ui_robot::move_mouse(on_screen(f.grid, TPoint(start.X, start.Y + 8))));
+        ui_test::pump_for(100);
+        CHECK(log.empty());
+        REQUIRE(ui_robot::move_mouse(on_screen(f.grid, f.middle(2, 3))));
+        ui_test::pump_for(100);
+        REQUIRE(ui_robot::move_mouse(on_screen(f.grid, f.middle(2, 4))));
+        ui_test::pump_for(100);
+        REQUIRE(ui_robot::mouse_up(on_screen(f.grid, f.middle(2, 4))));
+        ui_test::pump_for(200);
+        REQUIRE(!log.empty());
+        CHECK(log.front() == "drag 2>2");
+        if (c.dragAllowed) {
+            CHECK(log.back() == "drop 2>4");
+        } else {
+            // Refused, it is asked again at every further move and never dropped.
+            for (const std::string& entry : log)
+                CHECK(entry == "drag 2>2");
+        }
+        CHECK((movedFrom == 2 && movedTo == 4) == c.moved);
+        CHECK((movedFrom == -1) == !c.moved);
+        CHECK(f.grid->GridState() == gsNormal);
+    }
+}
+
 namespace {
 
-struct MenuSeen {
-    std::vector<ui_robot::MenuItemSeen> items;
-    RECT rect{};
-    std::atomic<bool> recorded{false};
-};
-
-ui_robot::Options menu_answer(MenuSeen& seen, std::vector<WPARAM> keys, std::chrono::milliseconds timeout,
-                              std::wstring screenshot = {})
-{
-    ui_robot::Options options;
-    options.window_class = L"#32768";
-    options.press = false;
-    options.timeout = timeout;
-    options.screenshot_path = std::move(screenshot);
-    options.before_press = [&seen, keys](HWND window) {
-        seen.items = ui_robot::popup_menu_items(window);
-        GetWindowRect(window, &seen.rect);
-        seen.recorded = true;
-        if (keys.empty()) {
-            ui_robot::close_popup_menu(window);
-            return;
-        }
-        for (WPARAM key : keys) {
-            PostMessageW(window, WM_KEYDOWN, key, 1);
-            PostMessageW(window, WM_KEYUP, key, LPARAM(0xC0000001));
-        }
-    };
-    return options;
-}
+using menu_test::menu_answer;
+using menu_test::MenuSeen;
 
 std::vector<std::string> texts(const std::vector<ui_robot::MenuItemSeen>& items)
 {

@@ -477,3 +477,19 @@ TEST_CASE("the default colours are those a fixed or a plain cell of the grid res
     CHECK(plain.bgColor == elems[9].bgColor);
     CHECK(plain.font == elems[9].font);
 }
+
+TEST_CASE("the set-up's own cell moves reach no cell-change handler, which is back afterwards")
+{
+    ColumnGridForm f;
+    int calls = 0;
+    f.grid->OnSelectCell = [&](TObject*, int, int, bool&) { ++calls; };
+    f.grid->SetCol(3);
+    REQUIRE(calls == 1);
+    f.grid->Columns()->Items(1)->Hidden = true;
+    f.grid->init_grid(f.grid->InitGridRecord(), false);
+    CHECK(calls == 1);
+    CHECK(f.grid->Col() == 2);
+    REQUIRE(f.grid->OnSelectCell);
+    f.grid->SetCol(4);
+    CHECK(calls == 2);
+}

@@ -2,6 +2,7 @@
 // item's children at every opening) under real clicks, a click elsewhere, the background
 // handlers by state, the separator, and AdjustSize.
 #include "button_test_support.h"
+#include "popup_menu_answer.h"
 
 #include "vx_custom_button.h"
 
@@ -65,35 +66,8 @@ struct ToolBar {
     }
 };
 
-// What the robot saw of the menu: its items and where it opened.
-struct MenuSeen {
-    std::vector<ui_robot::MenuItemSeen> items;
-    RECT rect{};
-    std::atomic<bool> recorded{false};
-};
-
-// The robot waits for the menu, records it, then closes it or presses keys in it.
-ui_robot::Options menu_answer(MenuSeen& seen, std::vector<WPARAM> keys, std::chrono::milliseconds timeout)
-{
-    ui_robot::Options options;
-    options.window_class = L"#32768";
-    options.press = false;
-    options.timeout = timeout;
-    options.before_press = [&seen, keys](HWND window) {
-        seen.items = ui_robot::popup_menu_items(window);
-        GetWindowRect(window, &seen.rect);
-        seen.recorded = true;
-        if (keys.empty()) {
-            ui_robot::close_popup_menu(window);
-            return;
-        }
-        for (WPARAM key : keys) {
-            PostMessageW(window, WM_KEYDOWN, key, 1);
-            PostMessageW(window, WM_KEYUP, key, LPARAM(0xC0000001));
-        }
-    };
-    return options;
-}
+using menu_test::menu_answer;
+using menu_test::MenuSeen;
 
 const auto this_thread = [] { return ui_robot::Target::thread(GetCurrentThreadId()); };
 

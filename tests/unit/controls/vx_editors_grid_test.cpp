@@ -5,12 +5,15 @@
 #include "entry_form.h"
 #include "ui_robot.h"
 
+#include "vx_combo.h"
+#include "vx_date_picker.h"
 #include "vx_editors_grid.h"
 #include "vx_grid_capability.h"
 #include "vx_multi_edit.h"
 #include "vx_standard_edit.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 #include <doctest/doctest.h>
@@ -118,18 +121,25 @@ TEST_CASE("a typed character opens the cell's editor holding it; '+' and cells w
         const wchar_t* typed;
         bool opens;
         const wchar_t* editorText;
+        bool useKeyPress = true;
     };
     const Case cases[] = {
         {1, L"k", true, L"k"},
         {2, L"7", true, L"7"},
         {4, L"\u0105", true, L"\u0105"},
+        {1, L"\b", true, L"old"}, // opens, but a control character never reaches the editor
         {1, L"+", false, L""},
         {3, L"k", false, L""},
+        {1, L"k", true, L"k", false},
+        {1, L"+", false, L"", false},
+        {3, L"k", false, L"", false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.col);
         CAPTURE(std::wstring(c.typed));
+        CAPTURE(c.useKeyPress);
         EditorsForm f;
+        f.grid->SetUseKeyPress(c.useKeyPress);
         f.texts[{c.col, 1}] = L"old";
         f.go_to(c.col, 1);
         type(f.grid->Handle(), c.typed);
@@ -138,6 +148,7 @@ TEST_CASE("a typed character opens the cell's editor holding it; '+' and cells w
         CHECK((editor != nullptr) == c.opens);
         if (!c.opens) {
             CHECK_FALSE(f.grid->EditorMode());
+            CHECK(f.grid->LastKey() == 0); // nothing left for the next editor to receive
             for (VX_standard_edit* e : f.editors)
                 if (e)
                     CHECK_FALSE(e->Visible());
@@ -217,6 +228,20 @@ TEST_CASE("the leaving keys commit the editor and move to the next editable cell
         CHECK(has_focus(f.grid));
         CHECK(f.grid->LastKey() == 0);
     }
+}
+
+TEST_CASE("the grid's menu is taken away while an editor is open and comes back when it closes")
+{
+    EditorsForm f;
+    TPopupMenu* menu = New<TPopupMenu>(f.shown.form);
+    f.grid->setPopupMenu(0, menu);
+    REQUIRE(f.grid->PopupMenu() == menu);
+    f.go_to(1, 1);
+    f.open_with(L"m");
+    CHECK(f.grid->PopupMenu() == nullptr);
+    press(f.open_editor()->Handle(), VK_DOWN);
+    REQUIRE(ui_test::pump_until([&] { return !f.editors[1]->Visible(); }, 3000));
+    CHECK(f.grid->PopupMenu() == menu);
 }
 
 TEST_CASE("OnSelectNextCell may send Tab elsewhere; OnSelectCell is detached during the move and called once")
@@ -451,4 +476,126 @@ TEST_CASE("an application that keeps its texts in the grid's cells keeps what th
     CHECK(f.grid->Cells(1, 1) == L"new");
     CHECK(f.grid->Cells(2, 1) == L"next");
     CHECK(f.grid->InplaceEditor() == nullptr);
+}
+
+TEST_CASE("Enter and Esc in an editor leave the cell; the form's default and cancel buttons stay unpressed")
+{
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        CAPTURE(key);
+        EditorsForm f;
+        int clicks = 0;
+        for (bool isDefault : {true, false}) {
+            TButton* button = New<TButton>(f.shown.form);
+            button->SetParent(f.shown.form);
+            button->SetBounds(isDefault ? 10 : 100, 200, 80, 25);
+            if (isDefault)
+                button->SetDefault(true);
+            else
+                button->SetCancel(true);
+            button->OnClick = [&](TObject*) { ++clicks; };
+        }
+        f.texts[{1, 1}] = L"before";
+        f.go_to(1, 1);
+        f.grid->SetFocus();
+        f.grid->setValidData(true);
+        type(f.grid->Handle(), L"\r"); // Enter on the grid opens the editor holding the cell's text
+        REQUIRE(ui_test::pump_until([&] { return f.open_editor() != nullptr; }, 3000));
+        TWinControl* editor = f.open_editor();
+        CHECK(editor->Text() == L"before");
+        SetWindowTextW(editor->Handle(), L"typed");
+        press(editor->Handle(), key);
+        REQUIRE(ui_test::pump_until([&] { return !editor->Visible(); }, 3000));
+        CHECK(clicks == 0);
+        CHECK(f.texts[{1, 1}] == L"typed");
+        CHECK(f.grid->Col() == 2);
+    }
+}
+
+TEST_CASE("a date picker editor takes the cell's text as a date, today when it is none")
+{
+    TFormatSettings saved = FormatSettings;
+    FormatSettings.ShortDateFormat = L"yyyy-mm-dd";
+    FormatSettings.DateSeparator = L'-';
+    Word year = 0, month = 0, day = 0;
+    DecodeDate(Date(), year, month, day);
+    struct Case {
+        const wchar_t* text;
+        int year, month, day; // year 0: today
+    };
+    const Case cases[] = {
+        {L"2024-02-29", 2024, 2, 29},
+        {L"1999-12-31", 1999, 12, 31},
+        {L"03-15", int(year), 3, 15},
+        {L"2023-02-29", 0, 0, 0},
+        {L"2024-13-01", 0, 0, 0},
+        {L"15.03.2024", 0, 0, 0},
+        {L"not a date", 0, 0, 0},
+        {L"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::wstring(c.text));
+        EditorsForm f;
+        VX_date_picker* picker = New<VX_date_picker>(f.shown.form);
+        f.grid->setColEditors(3, picker);
+        f.texts[{3, 1}] = c.text;
+        f.go_to(3, 1);
+        type(f.grid->Handle(), L"\r");
+        REQUIRE(ui_test::pump_until([&] { return f.open_editor() == picker; }, 3000));
+        const TDateTime expected = c.year ? EncodeDate(Word(c.year), Word(c.month), Word(c.day)) : Date();
+        CHECK(picker->Date() == expected);
+    }
+    FormatSettings = saved;
+}
+
+TEST_CASE("a combo box editor lives beside the grid and covers the cell from there")
+{
+    EditorsForm f;
+    f.grid->SetLeft(20);
+    f.grid->SetTop(10);
+    VX_combo* combo = New<VX_combo>(f.shown.form);
+    combo->Items()->Add(L"Brick");
+    combo->Items()->Add(L"Steel");
+    f.grid->setColEditors(3, combo);
+    CHECK(combo->Parent() == f.shown.form);
+    f.go_to(3, 2);
+    f.open_with(L"S");
+    REQUIRE(f.open_editor() == combo);
+    CHECK(combo->Text() == L"S");
+    const TRect cell = f.grid->CellRect(3, 2);
+    CHECK(combo->Left() == f.grid->Left() + cell.Left);
+    CHECK(combo->Top() == f.grid->Top() + cell.Top);
+    CHECK(combo->Width() == cell.Width() + 2);
+    CHECK(combo->ComboHeight() == cell.Height() + 2 - 6);
+    // A click elsewhere in the grid finishes it: hidden, the click goes through.
+    f.click(1, 1);
+    CHECK_FALSE(combo->Visible());
+    CHECK(f.grid->Col() == 1);
+    CHECK(f.grid->Row() == 1);
+}
+
+TEST_CASE("a throwing OnSelectNextCell is reported once and leaves OnSelectCell attached")
+{
+    EditorsForm f;
+    int selects = 0;
+    f.grid->OnSelectCell = [&](TObject*, int, int, bool&) { ++selects; };
+    f.grid->OnSelectNextCell = [](TObject*, int, int, int&, int&, unsigned short) {
+        throw Exception(L"no next cell today");
+    };
+    f.go_to(1, 1);
+    f.open_with(L"t");
+    ui_robot::Options options;
+    options.button = IDOK;
+    options.timeout = std::chrono::seconds(10);
+    ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()), options);
+    press(f.open_editor()->Handle(), VK_TAB);
+    ui_test::pump_for(100);
+    const ui_robot::DialogSeen& seen = robot.result();
+    REQUIRE_MESSAGE(seen.found, seen.describe());
+    CHECK(seen.text == L"no next cell today");
+    ui_test::pump_for(100);
+    CHECK_FALSE(f.editors[1]->Visible());
+    REQUIRE(f.grid->OnSelectCell);
+    selects = 0;
+    f.go_to(2, 2);
+    CHECK(selects > 0);
 }
