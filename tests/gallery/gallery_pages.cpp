@@ -32,6 +32,7 @@ const std::vector<Page>& Pages()
 #ifdef GALLERY_32BIT_CONTROLS
         {L"tree_grid", L"Tree grid", FillTreeGridPage},
 #endif
+        {L"grid_tools", L"Column chooser", FillGridToolsPage},
     };
     return pages;
 }

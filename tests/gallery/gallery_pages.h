@@ -47,5 +47,6 @@ void FillDialogsPage(vcl::TWinControl* page);
 void FillCommonGridPage(vcl::TWinControl* page);
 // Only where the controls of the 32-bit build are compiled in.
 void FillTreeGridPage(vcl::TWinControl* page);
+void FillGridToolsPage(vcl::TWinControl* page);
 
 } // namespace gallery
