@@ -234,6 +234,12 @@ public:
     // Asks for a file with SaveDialog and exports into it; nothing without SaveDialog.
     void ExportGridToFile();
     void ExportToCsv(const vcl::UnicodeString& path);
+    // One line per grid row (fixed rows included, so the header rows carry the captions): for
+    // every column position from 1 on whose cell exists in that row (hidden columns and rows have
+    // none), the cell's text after the cell data event between double quotes, followed by ";". A
+    // merged cell's text is empty; quotes inside a text are doubled; a row without fields is an
+    // empty line.
+    void exportCsvContent(vcl::TStrings* list);
     void ExportToXls(const vcl::UnicodeString& path);
 
     // The position's editor, or the one OnGetEditor chooses for the cell's column id.
@@ -288,6 +294,10 @@ protected:
     vcl::TMenuItem* MenuItem(int index) const { return menuItems_[index]; }
 
 private:
+    friend class GridToXlsExporter;
+    // The export's cell pipeline: the cell at (col, row) as the grid paints it, the row number
+    // unchanged; false when the cell does not exist.
+    bool readExportedCell(int col, int row);
     bool isKnownId(int id) const;
     // The column id whose description has that `Id`; -1 for none.
     int idOfColumn(const vcl::AnsiString& columnId) const;

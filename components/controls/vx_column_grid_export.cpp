@@ -1,7 +1,6 @@
 // The column grid's export: the save dialog flow, the CSV content and the workbook, and the
 // exporter that fills the workbook from the grid's cells.
 #include "vx_column_grid.h"
-#include "vx_column_grid_export.h"
 #include "vx_grid_xls_exporter.h"
 #include "vx_message_dialog.h"
 #include "vx_save_dialog.h"
@@ -75,15 +74,23 @@ bool write_workbook(VX_column_grid* grid, const UnicodeString& path)
 
 } // namespace
 
-void exportCsvContent(VX_column_grid* grid, TStrings* list)
+bool VX_column_grid::readExportedCell(int col, int row)
 {
-    for (int row = 0; row < grid->RowCount(); ++row) {
+    const TRect rect(0, 0, ColWidths(col), RowHeights(row));
+    if (!initCellDrawing(col, row, rect, getGridDrawState(col, row)))
+        return false;
+    invokeCellDataEvent();
+    return true;
+}
+
+void VX_column_grid::exportCsvContent(TStrings* list)
+{
+    for (int row = 0; row < RowCount(); ++row) {
         UnicodeString line;
-        for (int col = 1; col < grid->ColCount(); ++col) {
-            const TRect rect(0, 0, grid->ColWidths(col), grid->RowHeights(row));
-            if (!grid->getCellData(col, row, rect, nullptr, false))
+        for (int col = 1; col < ColCount(); ++col) {
+            if (!readExportedCell(col, row))
                 continue;
-            const GridCellData& cell = grid->CellData();
+            const GridCellData& cell = CellData();
             line += csv_field(cell.IsStateFlag(CELL_MERGED) ? UnicodeString() : cell.text);
         }
         list->Add(line);
@@ -98,7 +105,7 @@ void VX_column_grid::ExportToCsv(const UnicodeString& path)
     if (OnExportCsv)
         OnExportCsv(this, &list);
     else
-        exportCsvContent(this, &list);
+        exportCsvContent(&list);
     list.SaveToFile(path);
 }
 
@@ -138,8 +145,7 @@ void GridToXlsExporter::Export(VX_column_grid* grid, xlsx::TXLSReadWriteII5* xls
     // The columns whose header cell exists decide the sheet's columns.
     colCount_ = 0;
     for (int col = 0; col < grid->ColCount(); ++col) {
-        const TRect rect(0, 0, grid->ColWidths(col), grid->RowCount() > 0 ? grid->RowHeights(0) : 0);
-        if (grid->RowCount() > 0 && grid->getCellData(col, 0, rect, nullptr, false))
+        if (grid->RowCount() > 0 && grid->readExportedCell(col, 0))
             sheet_->GetColumns()->GetItems(colCount_++)->SetPixelWidth(grid->ColWidths(col));
     }
     row_ = 0;
@@ -153,8 +159,7 @@ void GridToXlsExporter::Export(VX_column_grid* grid, xlsx::TXLSReadWriteII5* xls
             continue;
         col_ = 0;
         for (int col = 0; col < grid->ColCount(); ++col) {
-            const TRect rect(0, 0, grid->ColWidths(col), grid->RowHeights(row));
-            if (!grid->getCellData(col, row, rect, nullptr, false))
+            if (!grid->readExportedCell(col, row))
                 continue;
             cell_ = grid->CellData();
             // The export shows no selection.

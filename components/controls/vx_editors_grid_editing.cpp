@@ -31,65 +31,6 @@ void caret_to_end(TWinControl* edit, bool combo)
         SendMessageW(edit->Handle(), EM_SETSEL, WPARAM(length), LPARAM(length));
 }
 
-// A cell's text read as a date in the order of the locale's short date format (day, month and
-// year, or day and month of this year, separated by the date separator); a one- or two-digit
-// year falls within 50 years of this one. False for anything else.
-bool read_date(const UnicodeString& text, TDateTime& value)
-{
-    std::wstring order;
-    for (wchar_t c : std::wstring(FormatSettings.ShortDateFormat.c_str())) {
-        const wchar_t lower = wchar_t(towlower(c));
-        if ((lower == L'd' || lower == L'm' || lower == L'y') && order.find(lower) == std::wstring::npos)
-            order += lower;
-    }
-    if (order.size() != 3)
-        order = L"mdy";
-    const std::wstring s(text.c_str());
-    std::vector<int> parts, digits;
-    size_t i = s.find_first_not_of(L' ');
-    while (i != std::wstring::npos && i < s.size()) {
-        const size_t start = i;
-        int number = 0;
-        while (i < s.size() && s[i] >= L'0' && s[i] <= L'9' && i - start < 4)
-            number = number * 10 + (s[i++] - L'0');
-        if (i == start)
-            return false;
-        parts.push_back(number);
-        digits.push_back(int(i - start));
-        if (i < s.size() && s[i] == FormatSettings.DateSeparator)
-            ++i;
-        else
-            break;
-    }
-    if (i == std::wstring::npos || s.find_first_not_of(L' ', i) != std::wstring::npos || parts.size() < 2 ||
-        parts.size() > 3)
-        return false;
-    Word thisYear = 0, thisMonth = 0, thisDay = 0;
-    DecodeDate(Date(), thisYear, thisMonth, thisDay);
-    if (parts.size() == 2)
-        order.erase(order.find(L'y'), 1);
-    int day = 0, month = 0, year = thisYear;
-    for (size_t k = 0; k < parts.size(); ++k) {
-        if (order[k] == L'd')
-            day = parts[k];
-        else if (order[k] == L'm')
-            month = parts[k];
-        else if (digits[k] <= 2) {
-            const int window = thisYear - 50;
-            year = parts[k] + window / 100 * 100;
-            if (year < window)
-                year += 100;
-        } else
-            year = parts[k];
-    }
-    try {
-        value = EncodeDate(Word(year), Word(month), Word(day));
-    } catch (const EConvertError&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // ---- cell data ----
@@ -172,7 +113,7 @@ void VX_editors_grid::setEditorValues(TWinControl* editor)
             caret_to_end(combo, true);
     } else if (auto* picker = dynamic_cast<VX_date_picker*>(editor)) {
         TDateTime date = 0;
-        picker->SetDate(read_date(cell_.text, date) ? date : Date());
+        picker->SetDate(TryStrToDate(cell_.text, date) ? date : Date());
         picker->Font()->Assign(font);
     } else {
         throw Exception(L"Niedozwolony typ edytora w VX_editors_grid!");
