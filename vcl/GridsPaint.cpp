@@ -206,10 +206,20 @@ void TCustomGrid::DrawMove()
                          : (movePos_ > moveIndex_ ? cell.Right : cell.Left);
     const TRect client = ClientRect();
     HDC dc = GetDC(Handle());
+    // A 5-pixel band XORed with the canvas pen's colour, so that drawing it twice takes it away;
+    // a black pen would leave no trace, so the band is then inverted instead.
+    const COLORREF pen = COLORREF(ColorToRGB(Canvas()->Pen()->Color()));
+    HBRUSH brush = pen != 0 ? CreateSolidBrush(pen) : nullptr;
+    HGDIOBJ oldBrush = brush ? SelectObject(dc, brush) : nullptr;
+    const DWORD rop = brush ? PATINVERT : DSTINVERT;
     if (rows)
-        PatBlt(dc, 0, pos - 1, client.Width(), 3, DSTINVERT);
+        PatBlt(dc, 0, pos - 2, client.Width(), 5, rop);
     else
-        PatBlt(dc, pos - 1, 0, 3, client.Height(), DSTINVERT);
+        PatBlt(dc, pos - 2, 0, 5, client.Height(), rop);
+    if (brush) {
+        SelectObject(dc, oldBrush);
+        DeleteObject(brush);
+    }
     ReleaseDC(Handle(), dc);
 }
 

@@ -26,6 +26,8 @@ LRESULT CALLBACK popup_window_proc(HWND window, UINT msg, WPARAM wparam, LPARAM 
                 int width = 80, height = GetSystemMetrics(SM_CYMENU);
                 if (item->OnMeasureItem)
                     item->OnMeasureItem(item, &canvas, width, height);
+                else if (!item->OnDrawItem && !item->OnAdvancedDrawItem)
+                    item->MeasureItem(&canvas, width, height);
                 canvas.SetHandle(nullptr);
                 ReleaseDC(window, dc);
                 measure->itemWidth = UINT(width);
@@ -43,6 +45,8 @@ LRESULT CALLBACK popup_window_proc(HWND window, UINT msg, WPARAM wparam, LPARAM 
                     item->OnAdvancedDrawItem(item, &canvas, rect, draw->itemState);
                 else if (item->OnDrawItem)
                     item->OnDrawItem(item, &canvas, rect, (draw->itemState & ODS_SELECTED) != 0);
+                else
+                    item->AdvancedDrawItem(&canvas, rect, draw->itemState, false);
                 canvas.SetHandle(nullptr);
                 return TRUE;
             }
@@ -204,9 +208,19 @@ void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, UINT state,
     }
     const bool grayed = !enabled_ || (state & (ODS_GRAYED | ODS_DISABLED)) != 0;
     const TColor text = grayed ? clGrayText : selected && !topLevel ? clHighlightText : clMenuText;
-    // The check mark takes a square of the menu's check size at the left, as a plain menu draws it.
-    const int check = GetSystemMetrics(SM_CXMENUCHECK);
-    if (checked_ || (state & ODS_CHECKED)) {
+    // The check mark takes a square of the menu's check size at the left, as a plain menu draws it;
+    // a menu with images widens that column to the images.
+    TCustomImageList* images = MenuImages();
+    const int check = std::max(GetSystemMetrics(SM_CXMENUCHECK), images ? images->Width() : 0);
+    const bool checked = checked_ || (state & ODS_CHECKED);
+    if (images && imageIndex_ >= 0 && imageIndex_ < images->Count()) {
+        const int top = (rect.Top + rect.Bottom - images->Height()) / 2;
+        images->Draw(canvas, rect.Left + 2, top, imageIndex_, !grayed);
+        if (checked) {
+            RECT frame{rect.Left, top - 2, rect.Left + images->Width() + 4, top + images->Height() + 2};
+            DrawEdge(canvas->Handle(), &frame, BDR_SUNKENOUTER, BF_RECT);
+        }
+    } else if (checked) {
         HDC maskDc = CreateCompatibleDC(dc);
         HBITMAP mask = CreateBitmap(check, check, 1, 1, nullptr);
         HGDIOBJ old = SelectObject(maskDc, mask);
@@ -230,6 +244,27 @@ void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, UINT state,
     DrawTextW(dc, caption_.c_str(), -1, &textRect,
               DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | ((state & ODS_NOACCEL) ? DT_HIDEPREFIX : 0));
     SetBkMode(dc, oldMode);
+}
+
+void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height)
+{
+    TCustomImageList* images = MenuImages();
+    const int check = std::max(GetSystemMetrics(SM_CXMENUCHECK), images ? images->Width() : 0);
+    std::wstring plain = caption_.str();
+    plain.erase(std::remove(plain.begin(), plain.end(), L'&'), plain.end());
+    if (default_)
+        canvas->Font()->SetStyle(canvas->Font()->Style() + TFontStyles{fsBold});
+    width = check + 6 + canvas->TextWidth(plain) + 16;
+    height = std::max(GetSystemMetrics(SM_CYMENU), images ? images->Height() + 4 : 0);
+}
+
+TCustomImageList* TMenuItem::MenuImages() const
+{
+    const TMenuItem* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    auto* menu = dynamic_cast<TPopupMenu*>(root->Owner());
+    return menu ? menu->Images() : nullptr;
 }
 
 // ---- TPopupMenu ---------------------------------------------------------------------------------
@@ -272,7 +307,9 @@ HMENU TPopupMenu::build(TMenuItem* item, UINT& nextCommand)
         } else {
             info.fMask |= MIIM_STRING;
             info.dwTypeData = const_cast<wchar_t*>(child->caption_.c_str());
-            if (child->OnDrawItem || child->OnAdvancedDrawItem)
+            // With images every item is drawn by the framework's look, so that the captions of
+            // items with and without an image line up.
+            if (child->OnDrawItem || child->OnAdvancedDrawItem || images_)
                 info.fType |= MFT_OWNERDRAW;
             if (child->radioItem_)
                 info.fType |= MFT_RADIOCHECK;

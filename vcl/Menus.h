@@ -74,7 +74,12 @@ public:
     virtual void Click();
     // Draws the owner-drawn item: OnAdvancedDrawItem when it is set, else the framework's own look
     // (background, check mark, caption with its accelerator, gray when disabled; a separator line).
+    // With images on its menu the item's image stands in the check column, framed when checked.
     void AdvancedDrawItem(TCanvas* canvas, const TRect& rect, UINT state, bool topLevel);
+    // The framework's own size of the item drawn by AdvancedDrawItem.
+    void MeasureItem(TCanvas* canvas, int& width, int& height);
+    // The image list of the popup menu the item belongs to; null for none.
+    TCustomImageList* MenuImages() const;
 
     TNotifyEvent OnClick;
     TMenuDrawItemEvent OnDrawItem;

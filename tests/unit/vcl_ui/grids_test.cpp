@@ -578,6 +578,24 @@ TEST_CASE("the mouse sizes columns on the header and moves rows by the fixed col
         CHECK(moved.size() == 1);
         CHECK(f.grid->Cells(1, 1) == L"row 1");
     }
+    SUBCASE("the move mark is a band in the canvas pen's colour over what lies under it, gone after the drop")
+    {
+        f.addOption(goRowMoving);
+        f.form->Show();
+        f.grid->Update();
+        f.grid->Canvas()->Pen()->SetColor(TColor(0xC0C0C0));
+        HDC dc = GetDC(f.grid->Handle());
+        const COLORREF before = GetPixel(dc, 100, 4 * 25 + 25);
+        f.grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 2 * 25 + 10));
+        f.grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 4 * 25 + 10));
+        REQUIRE(f.grid->GridState() == gsRowMoving);
+        // Moving down, the mark stands on the bottom edge of row 4 (y = 124), 5 pixels high.
+        CHECK(GetPixel(dc, 100, 4 * 25 + 25) == (before ^ 0xC0C0C0));
+        f.grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 4 * 25 + 10));
+        f.grid->Update();
+        CHECK(GetPixel(dc, 100, 4 * 25 + 25) == before);
+        ReleaseDC(f.grid->Handle(), dc);
+    }
 }
 
 TEST_CASE("a form with a row-selecting string grid is saved as a picture")

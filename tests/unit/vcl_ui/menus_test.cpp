@@ -1,11 +1,13 @@
 #include "ui_robot.h"
 
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace vcl;
@@ -179,4 +181,64 @@ TEST_CASE("a menu item runs its action when it has no OnClick of its own, and fo
     action->Free();
     CHECK(item->Action() == nullptr);
     item->Free();
+}
+
+TEST_CASE("a pop-up menu with images draws each item's image in the check column")
+{
+    auto* menu = New<TPopupMenu>(nullptr);
+    TImageList* images = New<TImageList>(menu, 16, 16);
+    TBitmap strip(32, 16);
+    strip.Canvas()->Brush()->SetColor(clRed);
+    strip.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    strip.Canvas()->Brush()->SetColor(clBlue);
+    strip.Canvas()->FillRect(TRect(16, 0, 32, 16));
+    REQUIRE(images->Add(&strip) == 0);
+    menu->SetImages(images);
+    std::string log;
+    TMenuItem* red = item(menu, L"Red", &log);
+    red->SetImageIndex(0);
+    TMenuItem* blue = item(menu, L"Blue", &log);
+    blue->SetImageIndex(1);
+    blue->SetChecked(true);
+    TMenuItem* plain = item(menu, L"Plain", &log);
+    menu->Items()->Add(red);
+    menu->Items()->Add(blue);
+    menu->Items()->Add(plain);
+
+    SUBCASE("the image, its frame when checked, and the caption after the column")
+    {
+        const int check = std::max(GetSystemMetrics(SM_CXMENUCHECK), 16);
+        struct Case {
+            TMenuItem* item;
+            TColor image;  // at the image's centre
+        };
+        const Case cases[] = {{red, clRed}, {blue, clBlue}, {plain, clMenu}};
+        for (const Case& c : cases) {
+            CAPTURE(c.item->Caption().c_str());
+            int width = 0, height = 0;
+            TBitmap bitmap(200, 24);
+            c.item->MeasureItem(bitmap.Canvas(), width, height);
+            CHECK(height >= 20);  // the image and two pixels above and below
+            CHECK(width == check + 6 + bitmap.Canvas()->TextWidth(c.item->Caption()) + 16);
+            c.item->AdvancedDrawItem(bitmap.Canvas(), TRect(0, 0, 200, 24), 0, false);
+            CHECK(bitmap.Pixel(2 + 8, 12) == ColorToRGB(c.image));
+            // Nothing of the image right of the column: the caption starts after it.
+            CHECK(bitmap.Pixel(2 + 17, 12) == ColorToRGB(clMenu));
+        }
+        // A checked item with an image gets a sunken frame instead of the check mark.
+        TBitmap bitmap(200, 24);
+        blue->AdvancedDrawItem(bitmap.Canvas(), TRect(0, 0, 200, 24), 0, false);
+        CHECK(bitmap.Pixel(0, 12) != ColorToRGB(clMenu));
+        TBitmap unchecked(200, 24);
+        red->AdvancedDrawItem(unchecked.Canvas(), TRect(0, 0, 200, 24), 0, false);
+        CHECK(unchecked.Pixel(0, 12) == ColorToRGB(clMenu));
+    }
+    SUBCASE("the drawn items are still chosen with the keyboard")
+    {
+        ui_robot::DialogRobot robot(ui_robot::Target::thread(GetCurrentThreadId()), keys({VK_DOWN, VK_DOWN, VK_RETURN}));
+        menu->Popup(100, 100);
+        REQUIRE_MESSAGE(robot.result().found, robot.result().describe());
+        CHECK(log == "Blue;");
+    }
+    menu->Free();
 }
