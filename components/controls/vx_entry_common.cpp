@@ -93,6 +93,16 @@ void check_char_range(const vcl::UnicodeString& range, wchar_t& key)
         key = 0;
 }
 
+void apply_focus_colors(vcl::TControl* control, const Colors& colors, bool focused)
+{
+    const vcl::TColor text = colors.slot[focused ? ColorActvFrgr : ColorNormFrgr];
+    const vcl::TColor back = colors.slot[focused ? ColorActvBkgr : ColorNormBkgr];
+    if (control->Font()->Color() != text)
+        control->Font()->SetColor(text);
+    if (control->Color() != back)
+        control->SetColor(back);
+}
+
 bool only_ctrl(vcl::TShiftState shift)
 {
     return shift.Contains(vcl::ssCtrl) && !shift.Contains(vcl::ssShift) && !shift.Contains(vcl::ssAlt);

@@ -82,6 +82,10 @@ struct Colors {
     }
 };
 
+// Puts the pair of the focus state on the control (text colour into its font, background into its
+// colour), touching neither when it already holds it.
+void apply_focus_colors(vcl::TControl* control, const Colors& colors, bool focused);
+
 // True when the Shift/Ctrl/Alt part of the state is exactly Ctrl.
 bool only_ctrl(vcl::TShiftState shift);
 

@@ -120,13 +120,7 @@ void VX_multi_edit::SetFocus() { vx_entry::focus_through_form(this); }
 
 void VX_multi_edit::Update()
 {
-    const bool focused = Focused();
-    const TColor text = colors_.slot[focused ? vx_entry::ColorActvFrgr : vx_entry::ColorNormFrgr];
-    const TColor back = colors_.slot[focused ? vx_entry::ColorActvBkgr : vx_entry::ColorNormBkgr];
-    if (Font()->Color() != text)
-        Font()->SetColor(text);
-    if (Color() != back)
-        SetColor(back);
+    vx_entry::apply_focus_colors(this, colors_, Focused());
     TCustomMemo::Update();
     if (HandleAllocated())
         SendMessageW(Handle(), WM_NCPAINT, 1, 0);

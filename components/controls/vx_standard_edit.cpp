@@ -81,13 +81,7 @@ void VX_standard_edit::Update()
         if (Font()->Color() != ColorNormFrgr())
             Font()->SetColor(ColorNormFrgr());
     } else {
-        const bool focused = Focused();
-        const TColor text = focused ? ColorActvFrgr() : ColorNormFrgr();
-        const TColor back = focused ? ColorActvBkgr() : ColorNormBkgr();
-        if (Font()->Color() != text)
-            Font()->SetColor(text);
-        if (Color() != back)
-            SetColor(back);
+        vx_entry::apply_focus_colors(this, colors_, Focused());
     }
     TCustomEdit::Update();
     if (HandleAllocated())
